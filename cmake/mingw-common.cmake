@@ -1,0 +1,11 @@
+# Shared part of the MinGW-w64 cross toolchains; the including file sets PICTOREL_TRIPLET.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_C_COMPILER   ${PICTOREL_TRIPLET}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${PICTOREL_TRIPLET}-g++-posix)
+set(CMAKE_RC_COMPILER  ${PICTOREL_TRIPLET}-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/${PICTOREL_TRIPLET})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+# ctest runs the Windows test programs through Wine.
+set(CMAKE_CROSSCOMPILING_EMULATOR wine)

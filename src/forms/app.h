@@ -1,0 +1,41 @@
+// Run-time helpers of the forms layer: message dispatch, message boxes, screen metrics,
+// the program's folder.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+namespace forms {
+
+// Dispatches every message queued for this thread, then returns. A quit request seen on
+// the way is left for the main loop.
+void DoEvents();
+
+// Runs messages until the quit request; answers its exit code.
+int RunMessageLoop();
+
+// Dispatches one message, giving the form it is for the keyboard navigation of a dialog.
+void Dispatch(MSG& msg);
+
+// A modal message box owned by the active window; answers the button (IDYES ...).
+int MsgBox(const std::string& text, UINT style, const std::string& title);
+
+// What happens when the last loaded form unloads: by default, the end of the program.
+extern std::function<void()> OnLastFormUnloaded;
+
+namespace Screen {
+int SystemDpi();             // pixels per inch of the screen
+float TwipsPerPixelX();      // 1440 / DPI
+float TwipsPerPixelY();
+float Width();               // the screen's size in twips
+float Height();
+}  // namespace Screen
+
+namespace App {
+// The folder that holds the program file, without a trailing backslash (a drive root keeps its own).
+std::string Path();
+}  // namespace App
+
+}  // namespace forms

@@ -1,0 +1,159 @@
+#include "forms/container.h"
+
+#include "forms/form.h"
+#include "forms/handle.h"
+
+#include <utility>
+
+namespace forms {
+
+int Container::ToPixels(int twips) { return ::MulDiv(twips, OwnerForm().Dpi(), 1440); }
+
+void Container::Invalidate(const RECT& area) {
+  if (hwnd()) ::InvalidateRect(hwnd(), &area, FALSE);
+}
+
+void Container::InvalidateAll() {
+  if (hwnd()) ::InvalidateRect(hwnd(), nullptr, FALSE);
+}
+
+const char* Container::RegisterClass(const char* name, UINT classStyle, HICON icon) {
+  WNDCLASSEXA wc{};
+  if (::GetClassInfoExA(::GetModuleHandleA(nullptr), name, &wc)) return name;
+  wc.cbSize = sizeof wc;
+  wc.style = classStyle;
+  wc.lpfnWndProc = &Container::WindowProcedure;
+  wc.hInstance = ::GetModuleHandleA(nullptr);
+  wc.hIcon = icon;
+  wc.hCursor = ::LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW
+  wc.lpszClassName = name;
+  ::RegisterClassExA(&wc);
+  return name;
+}
+
+LRESULT CALLBACK Container::WindowProcedure(HWND window, UINT message, WPARAM wParam,
+                                            LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* self = static_cast<Container*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+    ::SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    self->Attach(window);
+  }
+  auto* self = reinterpret_cast<Container*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
+  if (message == WM_NCDESTROY) ::SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+  if (!self || message == WM_NCDESTROY) return ::DefWindowProcA(window, message, wParam, lParam);
+  return self->HandleMessage(message, wParam, lParam);
+}
+
+void Container::PaintAll(HDC dc, const RECT& client) {
+  PaintBackground(dc, client);
+  for (const Windowless* control : windowless_)
+    if (control->Visible()) control->Paint(dc);
+}
+
+LRESULT Container::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_ERASEBKGND:
+      return 1;  // painted with everything else, through the back buffer
+    case WM_PAINT: {
+      PaintDC paint(hwnd());
+      RECT client{};
+      ::GetClientRect(hwnd(), &client);
+      const RECT& area = paint.area();
+      int width = area.right - area.left, height = area.bottom - area.top;
+      if (width <= 0 || height <= 0) return 0;
+      // Everything is drawn off screen first, then shown at once: no flicker.
+      UniqueDC buffer(::CreateCompatibleDC(paint.get()));
+      UniqueBitmap pixels(::CreateCompatibleBitmap(paint.get(), width, height));
+      Selection selected(buffer.get(), pixels.get());
+      ::SetWindowOrgEx(buffer.get(), area.left, area.top, nullptr);
+      PaintAll(buffer.get(), client);
+      ::SetWindowOrgEx(buffer.get(), 0, 0, nullptr);
+      ::BitBlt(paint.get(), area.left, area.top, width, height, buffer.get(), 0, 0, SRCCOPY);
+      return 0;
+    }
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+      OnMouse(message, wParam, lParam);
+      return 0;
+    case WM_COMMAND:
+      for (Windowed* control : windowed_)
+        if (lParam && control->hwnd() == reinterpret_cast<HWND>(lParam)) {
+          control->OnCommand(HIWORD(wParam));
+          return 0;
+        }
+      break;
+    default:
+      break;
+  }
+  return ::DefWindowProcA(hwnd(), message, wParam, lParam);
+}
+
+float Container::ScaleFromPixels(int pixels) { return OwnerForm().ScaleFromPixels(pixels); }
+
+Windowless* Container::HitTest(POINT point) const {
+  for (auto it = windowless_.rbegin(); it != windowless_.rend(); ++it) {
+    RECT r = (*it)->PixelRect();
+    if ((*it)->Visible() && ::PtInRect(&r, point)) return *it;
+  }
+  return nullptr;
+}
+
+void Container::OnMouse(UINT message, WPARAM wParam, LPARAM lParam) {
+  POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+  MouseArgs args;
+  args.shift = ((wParam & MK_SHIFT) ? 1 : 0) | ((wParam & MK_CONTROL) ? 2 : 0) |
+               (::GetKeyState(VK_MENU) < 0 ? 4 : 0);
+  args.x = ScaleFromPixels(point.x);
+  args.y = ScaleFromPixels(point.y);
+  switch (message) {
+    case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_LBUTTONDBLCLK: args.button = 1; break;
+    case WM_RBUTTONDOWN: case WM_RBUTTONUP: args.button = 2; break;
+    case WM_MBUTTONDOWN: case WM_MBUTTONUP: args.button = 4; break;
+    default:
+      args.button = ((wParam & MK_LBUTTON) ? 1 : 0) | ((wParam & MK_RBUTTON) ? 2 : 0) |
+                    ((wParam & MK_MBUTTON) ? 4 : 0);
+  }
+
+  Windowless* hit = HitTest(point);
+  switch (message) {
+    case WM_MOUSEMOVE:
+      if (hit) {
+        if (hit->MouseMove) hit->MouseMove(args);
+      } else if (MouseMove) {
+        MouseMove(args);
+      }
+      break;
+    case WM_LBUTTONDBLCLK:
+      if (!hit && DblClick) DblClick();
+      break;
+    case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN:
+      ::SetCapture(hwnd());
+      if (message == WM_LBUTTONDOWN) pressed_ = hit;
+      if (!hit && MouseDown) MouseDown(args);
+      break;
+    default: {  // a button released
+      if (GetCapture() == hwnd() && !(wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)))
+        ::ReleaseCapture();
+      Windowless* pressed = message == WM_LBUTTONUP ? std::exchange(pressed_, nullptr) : nullptr;
+      if (hit) {
+        if (hit == pressed && hit->Click) hit->Click();
+      } else if (MouseUp) {
+        MouseUp(args);
+      }
+    }
+  }
+}
+
+void Container::ResetChildren() {
+  pressed_ = nullptr;
+  for (Windowless* control : windowless_) control->ResetToDesign();
+  for (Windowed* control : windowed_) control->ResetToDesign();
+}
+
+}  // namespace forms

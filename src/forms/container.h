@@ -1,0 +1,60 @@
+// A window of ours that holds controls: it paints its windowless children over its own
+// background through a back buffer, and routes mouse input and control notifications.
+#pragma once
+
+#include <windows.h>
+
+#include <vector>
+
+#include "forms/control.h"
+
+namespace forms {
+
+class Form;
+
+class Container {
+ public:
+  Container() = default;
+  virtual ~Container() = default;
+  Container(const Container&) = delete;
+  Container& operator=(const Container&) = delete;
+
+  virtual HWND hwnd() const = 0;
+  virtual Form& OwnerForm() = 0;
+  int ToPixels(int twips);  // at the form's DPI
+
+  void Add(Windowless& control) { windowless_.push_back(&control); }
+  void Add(Windowed& control) { windowed_.push_back(&control); }
+  const std::vector<Windowed*>& WindowedChildren() const { return windowed_; }
+  const std::vector<Windowless*>& WindowlessChildren() const { return windowless_; }
+
+  void Invalidate(const RECT& area);
+  void InvalidateAll();
+
+  // Events of the bare surface (where no windowless child is hit).
+  MouseHandler MouseDown, MouseMove, MouseUp;
+  std::function<void()> DblClick;
+
+ protected:
+  // Our window class for containers; `this` travels in the creation parameter.
+  static const char* RegisterClass(const char* name, UINT classStyle, HICON icon);
+  static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+  virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  virtual void PaintBackground(HDC dc, const RECT& client) = 0;
+  virtual float ScaleFromPixels(int pixels);  // mouse coordinates in the form's scale
+  virtual void Attach(HWND window) = 0;      // called at WM_NCCREATE
+
+  void ResetChildren();
+  void PaintAll(HDC dc, const RECT& client);
+
+ private:
+  Windowless* HitTest(POINT point) const;
+  void OnMouse(UINT message, WPARAM wParam, LPARAM lParam);
+
+  std::vector<Windowless*> windowless_;
+  std::vector<Windowed*> windowed_;
+  Windowless* pressed_ = nullptr;
+};
+
+}  // namespace forms

@@ -1,0 +1,62 @@
+#include "forms/control.h"
+
+#include "forms/container.h"
+#include "forms/form.h"
+
+namespace forms {
+
+Control::Control(Container& parent, Twips design, bool visible)
+    : parent_(parent), rect_(design), designVisible_(visible), visible_(visible) {}
+
+RECT Control::PixelRect() const {
+  int left = parent_.ToPixels(rect_.left);
+  int top = parent_.ToPixels(rect_.top);
+  // Edges are converted, not sizes, so neighbours that touch in twips touch in pixels.
+  return RECT{left, top, parent_.ToPixels(rect_.left + rect_.width),
+              parent_.ToPixels(rect_.top + rect_.height)};
+}
+
+void Control::SetVisible(bool visible) {
+  if (visible_ == visible) return;
+  visible_ = visible;
+  OnVisibleChanged();
+}
+
+Windowless::Windowless(Container& parent, Twips design, bool visible)
+    : Control(parent, design, visible) {
+  parent.Add(*this);
+}
+
+void Windowless::OnVisibleChanged() { parent_.Invalidate(PixelRect()); }
+
+Windowed::Windowed(Container& parent, Twips design, int tabIndex, bool visible)
+    : Control(parent, design, visible), tabIndex_(tabIndex) {
+  parent.Add(*this);
+}
+
+HWND Windowed::CreateChild(const char* windowClass, const char* text, DWORD style, DWORD exStyle,
+                           void* param) {
+  RECT r = PixelRect();
+  static int nextId = 1000;  // above IDOK/IDCANCEL, which Enter and Esc send
+  hwnd_ = ::CreateWindowExA(exStyle, windowClass, text,
+                            style | WS_CHILD | WS_CLIPSIBLINGS | (Visible() ? WS_VISIBLE : 0u),
+                            r.left, r.top, r.right - r.left, r.bottom - r.top, parent_.hwnd(),
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextId++)),
+                            ::GetModuleHandleA(nullptr), param);
+  ::SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(parent_.OwnerForm().Font()), FALSE);
+  return hwnd_;
+}
+
+void Windowed::Place() {
+  if (!hwnd_) return;
+  RECT r = PixelRect();
+  ::SetWindowPos(hwnd_, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  ::SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(parent_.OwnerForm().Font()), TRUE);
+}
+
+void Windowed::OnVisibleChanged() {
+  if (hwnd_) ::ShowWindow(hwnd_, Visible() ? SW_SHOWNA : SW_HIDE);
+}
+
+}  // namespace forms

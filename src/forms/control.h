@@ -1,0 +1,98 @@
+// The parts every control shares: a place in twips inside its container, visibility, and
+// the split into windowless controls (painted by their container) and windowed ones.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <vector>
+
+namespace forms {
+
+class Container;
+
+// A rectangle in twips (1/1440 inch) relative to the container's client area.
+struct Twips {
+  int left = 0, top = 0, width = 0, height = 0;
+};
+
+// Mouse event arguments: the button (1 left, 2 right, 4 middle; for a move, the buttons
+// held), the shift state (1 Shift, 2 Ctrl, 4 Alt) and the position in the form's scale.
+struct MouseArgs {
+  int button = 0;
+  int shift = 0;
+  float x = 0, y = 0;
+};
+
+using MouseHandler = std::function<void(const MouseArgs&)>;
+
+class Control {
+ public:
+  Control(Container& parent, Twips design, bool visible);
+  virtual ~Control() = default;
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
+
+  Container& Parent() const { return parent_; }
+  const Twips& Rect() const { return rect_; }
+  RECT PixelRect() const;  // in the container's client pixels, at the form's DPI
+
+  bool Visible() const { return visible_; }
+  void SetVisible(bool visible);
+
+  // Back to the design values: the form calls this when it unloads.
+  virtual void ResetToDesign() { visible_ = designVisible_; }
+
+ protected:
+  virtual void OnVisibleChanged() = 0;
+
+  Container& parent_;
+
+ private:
+  Twips rect_;
+  bool designVisible_;
+  bool visible_;
+};
+
+// Drawn by its container in z-order (later ones on top) and hit-tested there.
+class Windowless : public Control {
+ public:
+  Windowless(Container& parent, Twips design, bool visible);
+  virtual void Paint(HDC dc) const = 0;  // dc in the container's client pixels
+
+  std::function<void()> Click;
+  MouseHandler MouseMove;
+
+ protected:
+  void OnVisibleChanged() override;
+};
+
+// A child window of its container.
+class Windowed : public Control {
+ public:
+  Windowed(Container& parent, Twips design, int tabIndex, bool visible);
+
+  HWND hwnd() const { return hwnd_; }
+  int TabIndex() const { return tabIndex_; }
+
+  // The form creates its windowed controls at load in tab order, which is also the order
+  // that Tab walks through them.
+  virtual void Create() = 0;
+  void Forget() { hwnd_ = nullptr; }  // its window went with the form's
+  void Place();                        // moves the window to its rectangle (DPI changes)
+  virtual void OnCommand(WORD /*code*/) {}
+  virtual bool IsDefaultButton() const { return false; }
+  virtual bool IsCancelButton() const { return false; }
+
+ protected:
+  HWND CreateChild(const char* windowClass, const char* text, DWORD style, DWORD exStyle = 0,
+                   void* param = nullptr);
+  void OnVisibleChanged() override;
+
+  HWND hwnd_ = nullptr;
+
+ private:
+  int tabIndex_;
+};
+
+}  // namespace forms

@@ -1,0 +1,384 @@
+#include "forms/form.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "forms/app.h"
+
+namespace forms {
+
+namespace {
+
+std::vector<Form*>& AllForms() {
+  static std::vector<Form*> forms;
+  return forms;
+}
+
+int LoadedForms() {
+  return static_cast<int>(std::count_if(AllForms().begin(), AllForms().end(),
+                                        [](const Form* f) { return f->Loaded(); }));
+}
+
+// Per-monitor DPI calls exist from Windows 10 on; older systems have one system DPI.
+template <typename Function>
+Function User32Function(const char* name) {
+  return reinterpret_cast<Function>(
+      reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("user32.dll"), name)));
+}
+
+int WindowDpi(HWND window) {
+  using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+  static auto getDpiForWindow = User32Function<GetDpiForWindowFn>("GetDpiForWindow");
+  if (window && getDpiForWindow) {
+    if (UINT dpi = getDpiForWindow(window)) return static_cast<int>(dpi);
+  }
+  return Screen::SystemDpi();
+}
+
+void AdjustForDpi(RECT& rect, DWORD style, bool menu, DWORD exStyle, int dpi) {
+  using AdjustFn = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+  static auto adjust = User32Function<AdjustFn>("AdjustWindowRectExForDpi");
+  if (adjust) {
+    adjust(&rect, style, menu, exStyle, static_cast<UINT>(dpi));
+  } else {
+    ::AdjustWindowRectEx(&rect, style, menu, exStyle);
+  }
+}
+
+// Every windowed control of the form, containers before what they hold.
+void CollectWindowed(Container& container, std::vector<Windowed*>& out) {
+  for (Windowed* control : container.WindowedChildren()) {
+    out.push_back(control);
+    if (auto* inner = dynamic_cast<Container*>(control)) CollectWindowed(*inner, out);
+  }
+}
+
+}  // namespace
+
+Form::Form(FormDesign design) : design_(design) {
+  DrawStyle = design.drawStyle;
+  DrawWidth = design.drawWidth;
+  ForeColor = design.foreColor;
+  AllForms().push_back(this);
+}
+
+Form::~Form() {
+  if (hwnd_) ::DestroyWindow(hwnd_);
+  auto& forms = AllForms();
+  forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
+}
+
+Form* Form::FromWindow(HWND window) {
+  for (Form* form : AllForms())
+    if (form->hwnd_ && form->hwnd_ == window) return form;
+  return nullptr;
+}
+
+DWORD Form::Style() const {
+  if (design_.border == BorderStyle::None) return WS_POPUP | WS_CLIPCHILDREN;
+  return WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN |
+         (design_.minButton ? WS_MINIMIZEBOX : 0u) | (design_.maxButton ? WS_MAXIMIZEBOX : 0u);
+}
+
+DWORD Form::ExStyle() const { return WS_EX_CONTROLPARENT; }
+
+RECT Form::WindowRectFor(int left, int top, int clientWidth, int clientHeight) const {
+  RECT rect{left, top, left + clientWidth, top + clientHeight};
+  bool hasMenu = std::any_of(menus_.begin(), menus_.end(),
+                             [](const MenuItem* m) { return m->Design().visible; });
+  AdjustForDpi(rect, Style(), hasMenu, ExStyle(), dpi_);
+  return rect;
+}
+
+void Form::MakeFont() {
+  NONCLIENTMETRICSA metrics{};
+  metrics.cbSize = sizeof metrics;
+  ::SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+  LOGFONTA font = metrics.lfMessageFont;
+  font.lfHeight = ::MulDiv(font.lfHeight, dpi_, Screen::SystemDpi());
+  font_.reset(::CreateFontIndirectA(&font));
+}
+
+void Form::Load() {
+  if (hwnd_) return;
+  dpi_ = WindowDpi(nullptr);
+  MakeFont();
+  if (design_.icon && !icon_) {
+    HINSTANCE module = ::GetModuleHandleA(nullptr);
+    icon_.reset(static_cast<HICON>(::LoadImageA(module, MAKEINTRESOURCEA(design_.icon), IMAGE_ICON,
+                                                ::GetSystemMetrics(SM_CXICON),
+                                                ::GetSystemMetrics(SM_CYICON), 0)));
+    smallIcon_.reset(static_cast<HICON>(
+        ::LoadImageA(module, MAKEINTRESOURCEA(design_.icon), IMAGE_ICON,
+                     ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON), 0)));
+  }
+
+  int width = ToPixels(design_.width), height = ToPixels(design_.height);
+  RECT rect = WindowRectFor(0, 0, width, height);
+  int left = 0, top = 0;
+  if (design_.startUp == StartUpPosition::CenterScreen) {
+    left = (::GetSystemMetrics(SM_CXSCREEN) - (rect.right - rect.left)) / 2;
+    top = (::GetSystemMetrics(SM_CYSCREEN) - (rect.bottom - rect.top)) / 2;
+  }
+  const char* windowClass = RegisterClass("PictorelForm", CS_DBLCLKS, nullptr);
+  ::CreateWindowExA(ExStyle(), windowClass, design_.caption, Style(), left, top,
+                    rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr,
+                    ::GetModuleHandleA(nullptr), static_cast<Container*>(this));
+  if (!hwnd_) return;
+  if (icon_) {
+    ::SendMessageA(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_.get()));
+    ::SendMessageA(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
+  }
+
+  // The menu bar: the visible top-level menus; hidden ones are only popup menus.
+  if (std::any_of(menus_.begin(), menus_.end(), [](const MenuItem* m) { return m->Design().visible; })) {
+    menuBar_.reset(::CreateMenu());
+    for (const MenuItem* menu : menus_)
+      if (menu->Design().visible)
+        ::AppendMenuA(menuBar_.get(), MF_POPUP, reinterpret_cast<UINT_PTR>(menu->BuildPopup()),
+                      menu->Design().caption);
+    ::SetMenu(hwnd_, menuBar_.get());
+  }
+
+  // The window may sit on a monitor of another DPI than the system's.
+  int windowDpi = WindowDpi(hwnd_);
+  if (windowDpi != dpi_) {
+    dpi_ = windowDpi;
+    MakeFont();
+  }
+  // Fit the window so that its client area is exactly the design size (the menu bar may wrap).
+  RECT client{};
+  ::GetClientRect(hwnd_, &client);
+  ::GetWindowRect(hwnd_, &rect);
+  width = ToPixels(design_.width);
+  height = ToPixels(design_.height);
+  if (client.right != width || client.bottom != height) {
+    int w = rect.right - rect.left + width - client.right;
+    int h = rect.bottom - rect.top + height - client.bottom;
+    if (design_.startUp == StartUpPosition::CenterScreen) {
+      rect.left = (::GetSystemMetrics(SM_CXSCREEN) - w) / 2;
+      rect.top = (::GetSystemMetrics(SM_CYSCREEN) - h) / 2;
+    }
+    ::SetWindowPos(hwnd_, nullptr, rect.left, rect.top, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+
+  // Windowed controls in tab order: that is the order Tab walks.
+  std::vector<Windowed*> windowed;
+  CollectWindowed(*this, windowed);
+  std::stable_sort(windowed.begin(), windowed.end(),
+                   [](const Windowed* a, const Windowed* b) { return a->TabIndex() < b->TabIndex(); });
+  for (Windowed* control : windowed) {
+    // A control inside a container comes to life after its container.
+    if (auto* parent = dynamic_cast<Windowed*>(&control->Parent()); parent && !parent->hwnd())
+      parent->Create();
+    if (!control->hwnd()) control->Create();
+  }
+  Form_Load();
+}
+
+void Form::Show() {
+  Load();
+  if (!hwnd_) return;
+  bool first = !::IsWindowVisible(hwnd_);
+  ::ShowWindow(hwnd_, ::IsIconic(hwnd_) ? SW_SHOWMINIMIZED : SW_SHOW);
+  if (first && !::GetFocus()) {
+    // The focus starts on the first control that takes it.
+    if (HWND next = ::GetNextDlgTabItem(hwnd_, nullptr, FALSE)) ::SetFocus(next);
+  }
+}
+
+void Form::Hide() {
+  if (hwnd_) ::ShowWindow(hwnd_, SW_HIDE);
+}
+
+bool Form::Visible() const { return hwnd_ && ::IsWindowVisible(hwnd_); }
+
+bool Form::Unload(int unloadMode) {
+  if (!hwnd_ || unloading_) return true;
+  unloading_ = true;
+  int cancel = 0;
+  Form_QueryUnload(cancel, unloadMode);
+  if (!cancel && hwnd_) Form_Unload(cancel);
+  unloading_ = false;
+  if (cancel) return false;
+  if (hwnd_) ::DestroyWindow(hwnd_);  // WindowDestroyed does the rest
+  return true;
+}
+
+void Form::WindowDestroyed() {
+  // The windows are gone: the controls go back to their design; the form's members stay.
+  ForgetWindows(*this);
+  ResetChildren();
+  picture_ = Picture{};
+  DrawStyle = design_.drawStyle;
+  DrawWidth = design_.drawWidth;
+  ForeColor = design_.foreColor;
+  hwnd_ = nullptr;
+  menuBar_.reset();
+  font_.reset();
+  if (LoadedForms() == 0 && OnLastFormUnloaded) OnLastFormUnloaded();
+}
+
+void Form::ForgetWindows(Container& container) {
+  for (Windowed* control : container.WindowedChildren()) {
+    control->Forget();
+    if (auto* inner = dynamic_cast<Container*>(control)) ForgetWindows(*inner);
+  }
+}
+
+int Form::WindowState() const {
+  if (!hwnd_) return vbNormal;
+  if (::IsIconic(hwnd_)) return vbMinimized;
+  if (::IsZoomed(hwnd_)) return vbMaximized;
+  return vbNormal;
+}
+
+void Form::SetWindowState(int state) {
+  Load();
+  if (!hwnd_ || state == WindowState()) return;
+  bool visible = Visible();
+  switch (state) {
+    case vbMinimized:
+      ::ShowWindow(hwnd_, visible ? SW_MINIMIZE : SW_SHOWMINNOACTIVE);
+      break;
+    case vbMaximized:
+      ::ShowWindow(hwnd_, SW_SHOWMAXIMIZED);
+      break;
+    default:
+      ::ShowWindow(hwnd_, SW_RESTORE);
+      break;
+  }
+}
+
+void Form::Refresh() {
+  if (hwnd_)
+    ::RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+void Form::Move(int left, int top, int width, int height) {
+  Load();
+  ::SetWindowPos(hwnd_, nullptr, ToPixels(left), ToPixels(top), ToPixels(width), ToPixels(height),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Form::SetPicture(const Picture& picture) {
+  picture_ = picture;
+  InvalidateAll();
+}
+
+float Form::ScaleFromPixels(int pixels) {
+  if (design_.scaleMode == ScaleMode::Pixels) return static_cast<float>(pixels);
+  return static_cast<float>(pixels) * 1440.0f / static_cast<float>(dpi_);
+}
+
+int Form::ScaleToPixels(float value) const {
+  if (design_.scaleMode == ScaleMode::Pixels) return static_cast<int>(std::lround(value));
+  return static_cast<int>(std::lround(value * static_cast<float>(dpi_) / 1440.0f));
+}
+
+void Form::Line(float x1, float y1, float x2, float y2, bool box) {
+  if (!hwnd_) return;
+  WindowDC dc(hwnd_, WindowDC::Area::Client);
+  UniquePen pen(::CreatePen(DrawStyle, DrawWidth, ForeColor));
+  Selection penSelected(dc.get(), pen.get());
+  Selection brushSelected(dc.get(), ::GetStockObject(NULL_BRUSH));
+  int left = ScaleToPixels(x1), top = ScaleToPixels(y1);
+  int right = ScaleToPixels(x2), bottom = ScaleToPixels(y2);
+  if (box) {
+    // Both corners belong to the box.
+    ::Rectangle(dc.get(), std::min(left, right), std::min(top, bottom), std::max(left, right) + 1,
+                std::max(top, bottom) + 1);
+  } else {
+    ::MoveToEx(dc.get(), left, top, nullptr);
+    ::LineTo(dc.get(), right, bottom);
+  }
+}
+
+void Form::PopupMenu(const MenuItem& menu) {
+  if (!hwnd_) return;
+  UniqueMenu popup(menu.BuildPopup());
+  POINT at{};
+  ::GetCursorPos(&at);
+  ::TrackPopupMenu(popup.get(), 0, at.x, at.y, 0, hwnd_, nullptr);
+  // So that the menu closes when the user clicks elsewhere next time.
+  ::PostMessageA(hwnd_, WM_NULL, 0, 0);
+}
+
+const MenuItem* Form::FindMenuItem(const std::vector<MenuItem*>& items, UINT id) const {
+  for (const MenuItem* item : items) {
+    if (item->Id() == id) return item;
+    if (const MenuItem* found = FindMenuItem(item->Items(), id)) return found;
+  }
+  return nullptr;
+}
+
+bool Form::OnMenuCommand(UINT id) {
+  const MenuItem* item = FindMenuItem(menus_, id);
+  if (!item) return false;
+  if (item->Design().enabled && item->Click) item->Click();
+  return true;
+}
+
+void Form::PaintBackground(HDC dc, const RECT& client) {
+  ::FillRect(dc, &client, ::GetSysColorBrush(design_.backSysColor));
+  if (picture_) picture_.Draw(dc, 0, 0, client);
+}
+
+void Form::PlaceChildren(Container& container) {
+  for (Windowed* control : container.WindowedChildren()) {
+    control->Place();
+    if (auto* inner = dynamic_cast<Container*>(control)) PlaceChildren(*inner);
+  }
+}
+
+LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CLOSE:
+      Unload(vbFormControlMenu);
+      return 0;
+    case WM_DESTROY:
+      WindowDestroyed();
+      return 0;
+    case WM_SIZE:
+      Form_Resize();
+      return 0;
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) != WA_INACTIVE) Form_Activate();
+      break;
+    case WM_COMMAND:
+      if (lParam == 0 && HIWORD(wParam) == 0 && OnMenuCommand(LOWORD(wParam))) return 0;
+      if (lParam == 0 && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
+        // Enter and Esc, as the dialog navigation reports them: the default or cancel button.
+        std::vector<Windowed*> windowed;
+        CollectWindowed(*this, windowed);
+        for (Windowed* control : windowed)
+          if (LOWORD(wParam) == IDOK ? control->IsDefaultButton() : control->IsCancelButton()) {
+            control->OnCommand(BN_CLICKED);
+            return 0;
+          }
+        return 0;
+      }
+      break;
+    case 0x02E0: {  // WM_DPICHANGED: follow the monitor's DPI, keeping the design in twips
+      dpi_ = HIWORD(wParam);
+      MakeFont();
+      const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+      if (design_.width <= 0) {  // sized by its own code (a borderless overlay)
+        PlaceChildren(*this);
+        return 0;
+      }
+      RECT rect = WindowRectFor(suggested->left, suggested->top, ToPixels(design_.width),
+                                ToPixels(design_.height));
+      ::SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, rect.right - rect.left,
+                     rect.bottom - rect.top, SWP_NOZORDER | SWP_NOACTIVATE);
+      PlaceChildren(*this);
+      ::InvalidateRect(hwnd_, nullptr, FALSE);
+      return 0;
+    }
+    default:
+      break;
+  }
+  return Container::HandleMessage(message, wParam, lParam);
+}
+
+}  // namespace forms

@@ -1,0 +1,117 @@
+// A form: a top-level window built from its design, with load, show, hide and unload,
+// a window state, a background picture and a line-drawing method.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "forms/container.h"
+#include "forms/handle.h"
+#include "forms/menu.h"
+#include "forms/picture.h"
+
+namespace forms {
+
+enum class BorderStyle { None, FixedSingle };
+enum class ScaleMode { Twips, Pixels };
+enum class StartUpPosition { Manual, CenterScreen };
+
+// Window states, as the form reports and takes them.
+constexpr int vbNormal = 0, vbMinimized = 1, vbMaximized = 2;
+// Why a form is asked to unload.
+constexpr int vbFormControlMenu = 0, vbFormCode = 1, vbAppWindows = 2;
+
+struct FormDesign {
+  const char* caption = "";
+  BorderStyle border = BorderStyle::FixedSingle;
+  bool minButton = false, maxButton = false;
+  int width = 0, height = 0;  // of the client area, in twips
+  int icon = 0;               // icon resource, 0 for none
+  StartUpPosition startUp = StartUpPosition::CenterScreen;
+  ScaleMode scaleMode = ScaleMode::Twips;
+  int backSysColor = COLOR_BTNFACE;
+  COLORREF foreColor = RGB(0, 0, 0);
+  int drawStyle = PS_SOLID;
+  int drawWidth = 1;
+};
+
+class Form : public Container {
+ public:
+  explicit Form(FormDesign design);
+  ~Form() override;
+
+  static Form* FromWindow(HWND window);
+
+  HWND hwnd() const override { return hwnd_; }
+  Form& OwnerForm() override { return *this; }
+  const FormDesign& Design() const { return design_; }
+
+  bool Loaded() const { return hwnd_ != nullptr; }
+  void Load();
+  void Show();
+  void Hide();
+  // Asks QueryUnload and Unload; answers false when one of them refused.
+  bool Unload(int unloadMode = vbFormCode);
+
+  bool Visible() const;
+  int WindowState() const;
+  void SetWindowState(int state);
+  void Refresh();  // repaints the form and its children at once
+  void Move(int left, int top, int width, int height);  // window rectangle, in twips
+
+  const Picture& GetPicture() const { return picture_; }
+  void SetPicture(const Picture& picture);
+
+  // Draws a line or, with `box`, an unfilled rectangle on the window (not kept on repaint),
+  // in the form's scale with its fore colour, draw style and draw width.
+  void Line(float x1, float y1, float x2, float y2, bool box);
+  int DrawStyle = PS_SOLID;
+  int DrawWidth = 1;
+  COLORREF ForeColor = RGB(0, 0, 0);
+
+  void PopupMenu(const MenuItem& menu);
+
+  int Dpi() const { return dpi_; }
+  HFONT Font() const { return font_.get(); }
+  HICON Icon() const { return icon_.get(); }
+  float ScaleFromPixels(int pixels) override;
+  int ScaleToPixels(float value) const;
+
+  void AddMenu(MenuItem& menu) { menus_.push_back(&menu); }
+
+ protected:
+  virtual void Form_Load() {}
+  virtual void Form_Activate() {}
+  virtual void Form_QueryUnload(int& /*cancel*/, int /*unloadMode*/) {}
+  virtual void Form_Unload(int& /*cancel*/) {}
+  virtual void Form_Resize() {}
+
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void PaintBackground(HDC dc, const RECT& client) override;
+  void Attach(HWND window) override { hwnd_ = window; }
+
+ private:
+  DWORD Style() const;
+  DWORD ExStyle() const;
+  RECT WindowRectFor(int left, int top, int clientWidth, int clientHeight) const;
+  void MakeFont();
+  void PlaceChildren(Container& container);
+  void ForgetWindows(Container& container);
+  void WindowDestroyed();
+  bool OnMenuCommand(UINT id);
+  const MenuItem* FindMenuItem(const std::vector<MenuItem*>& items, UINT id) const;
+
+  FormDesign design_;
+  HWND hwnd_ = nullptr;
+  int dpi_ = 96;
+  bool unloading_ = false;
+  UniqueFont font_;
+  UniqueIcon icon_, smallIcon_;
+  UniqueMenu menuBar_;
+  Picture picture_;
+  std::vector<MenuItem*> menus_;
+};
+
+}  // namespace forms

@@ -1,0 +1,43 @@
+// A windowless label: text in its rectangle, wrapped at word boundaries.
+#pragma once
+
+#include <string>
+
+#include "forms/control.h"
+#include "forms/handle.h"
+
+namespace forms {
+
+struct FontDesign {
+  const char* face = nullptr;  // nullptr: the form's font
+  float points = 0;
+  bool bold = false;
+};
+
+struct LabelDesign {
+  Twips rect;
+  const char* caption = "";
+  FontDesign font;
+  COLORREF foreColor = CLR_INVALID;  // CLR_INVALID: the system's button text colour
+  bool transparent = false;          // otherwise the button face fills the rectangle
+  bool visible = true;
+};
+
+class Label : public Windowless {
+ public:
+  Label(Container& parent, LabelDesign design);
+
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(const std::string& caption);
+
+  void Paint(HDC dc) const override;
+  void ResetToDesign() override;
+
+ private:
+  LabelDesign design_;
+  std::string caption_;
+  mutable UniqueFont font_;
+  mutable int fontDpi_ = 0;
+};
+
+}  // namespace forms

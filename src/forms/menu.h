@@ -1,0 +1,42 @@
+// Menu items of a form, in the tree the form's menu bar and popup menus are built from.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace forms {
+
+class Form;
+
+struct MenuDesign {
+  const char* caption = "";  // "-" makes a separator
+  bool enabled = true;
+  bool visible = true;        // a hidden top-level menu is only ever a popup menu
+};
+
+class MenuItem {
+ public:
+  MenuItem(Form& form, MenuDesign design);             // a top-level menu
+  MenuItem(MenuItem& parent, MenuDesign design);       // an item of a menu
+  MenuItem(const MenuItem&) = delete;
+  MenuItem& operator=(const MenuItem&) = delete;
+
+  const MenuDesign& Design() const { return design_; }
+  UINT Id() const { return id_; }
+  const std::vector<MenuItem*>& Items() const { return items_; }
+
+  // A popup menu with this item's items; the caller owns it.
+  HMENU BuildPopup() const;
+
+  std::function<void()> Click;
+
+ private:
+  MenuDesign design_;
+  UINT id_;
+  std::vector<MenuItem*> items_;
+};
+
+}  // namespace forms

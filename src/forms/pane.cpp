@@ -1,0 +1,73 @@
+#include "forms/pane.h"
+
+#include "forms/form.h"
+#include "forms/handle.h"
+
+namespace forms {
+
+Pane::Pane(Container& parent, Twips rect, int tabIndex, const char* caption, bool tabStop)
+    : Windowed(parent, rect, tabIndex, true), caption_(caption), tabStop_(tabStop) {}
+
+void Pane::Create() {
+  const char* windowClass = RegisterClass("PictorelPane", 0, nullptr);
+  CreateChild(windowClass, caption_, WS_CLIPCHILDREN | (tabStop_ ? WS_TABSTOP : 0u),
+              WS_EX_CONTROLPARENT, static_cast<Container*>(this));
+}
+
+void Pane::ResetToDesign() {
+  Windowed::ResetToDesign();
+  ResetChildren();
+}
+
+LRESULT Pane::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  // Menu and keyboard commands belong to the form.
+  if (message == WM_COMMAND && lParam == 0)
+    return ::SendMessageA(OwnerForm().hwnd(), message, wParam, lParam);
+  return Container::HandleMessage(message, wParam, lParam);
+}
+
+Frame::Frame(Container& parent, FrameDesign design)
+    : Pane(parent, design.rect, design.tabIndex, design.caption, false) {}
+
+void Frame::PaintBackground(HDC dc, const RECT& client) {
+  ::FillRect(dc, &client, ::GetSysColorBrush(COLOR_BTNFACE));
+  Selection font(dc, OwnerForm().Font());
+  TEXTMETRICA metrics{};
+  ::GetTextMetricsA(dc, &metrics);
+  // The etched border runs through the middle of the caption, which interrupts it.
+  RECT border{client.left, client.top + metrics.tmHeight / 2, client.right, client.bottom};
+  ::DrawEdge(dc, &border, EDGE_ETCHED, BF_RECT);
+  SIZE text{};
+  ::GetTextExtentPoint32A(dc, caption_, lstrlenA(caption_), &text);
+  int inset = ::MulDiv(8, OwnerForm().Dpi(), 96);
+  RECT label{client.left + inset - 2, client.top, client.left + inset + text.cx + 2,
+             client.top + metrics.tmHeight};
+  ::FillRect(dc, &label, ::GetSysColorBrush(COLOR_BTNFACE));
+  int oldMode = ::SetBkMode(dc, TRANSPARENT);
+  COLORREF oldColor = ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));
+  ::TextOutA(dc, client.left + inset, client.top, caption_, lstrlenA(caption_));
+  ::SetTextColor(dc, oldColor);
+  ::SetBkMode(dc, oldMode);
+}
+
+PictureBox::PictureBox(Container& parent, PictureBoxDesign design)
+    : Pane(parent, design.rect, design.tabIndex, "", true), design_(design), picture_(design.picture) {}
+
+void PictureBox::SetPicture(const Picture& picture) {
+  picture_ = picture;
+  InvalidateAll();
+  if (Change) Change();
+}
+
+void PictureBox::ResetToDesign() {
+  Pane::ResetToDesign();
+  picture_ = design_.picture;
+}
+
+void PictureBox::PaintBackground(HDC dc, const RECT& client) {
+  UniqueBrush back(::CreateSolidBrush(design_.backColor));
+  ::FillRect(dc, &client, back.get());
+  if (picture_) picture_.Draw(dc, 0, 0, client);
+}
+
+}  // namespace forms

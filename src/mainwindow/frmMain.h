@@ -1,0 +1,70 @@
+// The main window: its design (controls, menus, pictures) and its handlers.
+#pragma once
+
+#include "forms/buttons.h"
+#include "forms/form.h"
+#include "forms/image.h"
+#include "forms/label.h"
+#include "forms/menu.h"
+#include "forms/pane.h"
+#include "forms/textbox.h"
+#include "resources/resource.h"
+
+class frmMain : public forms::Form {
+ public:
+  static frmMain& Instance();  // the one shared instance
+
+  // Capture Options: each highlighted picture lies exactly over its plain twin.
+  forms::Frame frmCapture{*this, {{5880, 240, 3375, 2295}, "Capture Options", 7}};
+  forms::Image imgEntireLight{frmCapture, {{480, 360, 2385, 510}, Res(IDB_ENTIRE_PLAIN)}};
+  forms::Image imgActiveLight{frmCapture, {{480, 960, 2385, 510}, Res(IDB_ACTIVE_PLAIN)}};
+  forms::Image imgCustomLight{frmCapture, {{480, 1560, 2385, 510}, Res(IDB_CUSTOM_PLAIN)}};
+  forms::Image imgEntire{frmCapture, {{480, 360, 2385, 510}, Res(IDB_ENTIRE_HOT), false, false}};
+  forms::Image ImgActive{frmCapture, {{480, 960, 2385, 510}, Res(IDB_ACTIVE_HOT), false, false}};
+  forms::Image imgCustom{frmCapture, {{480, 1560, 2385, 510}, Res(IDB_CUSTOM_HOT), false, false}};
+
+  // Save Options.
+  forms::Frame frmSave{*this, {{5880, 2640, 3375, 3090}, "Save Options", 4}};
+  forms::OptionButton Option2{frmSave, {{120, 240, 2415, 375}, "Manually Save Each Image", 5, true}};
+  forms::OptionButton Option1{frmSave, {{120, 555, 2415, 375}, "Save Automatically", 6, false}};
+  forms::Label Label2{frmSave, {{120, 960, 2175, 495}, "Sequence Filename:"}};
+  forms::TextBox txtFileName{frmSave, {{120, 1200, 1335, 375}, "capture", 8}};
+  forms::Label Label3{frmSave, {{1515, 1290, 975, 255}, ".bmp"}};
+  forms::Image imgFolder{frmSave, {{120, 1650, 1530, 435}, Res(IDB_FOLDER)}};
+  forms::Image Image2{frmSave, {{1680, 1650, 1530, 435}, Res(IDB_FILES)}};
+  forms::Label Label4{frmSave, {{120, 2160, 3015, 255}, "Save To:"}};
+  forms::Label lblSaveTo{frmSave, {{120, 2400, 3135, 615}, ""}};
+
+  // The preview pane.
+  forms::PictureBox picScreenHolder{*this, {{240, 240, 5460, 5100}, 1, RGB(0, 0, 0), Res(IDB_PANE)}};
+  forms::PictureBox picScreen{picScreenHolder, {{120, 120, 5175, 4695}, 2, RGB(64, 64, 64)}};
+  forms::Image imgStretch{picScreen, {{0, 0, 5160, 4695}, forms::Picture{}, true}};
+  forms::Label Label1{picScreenHolder, {{135, 4845, 1815, 375}, "Image Preview",
+                                        {"Verdana", 8.25f, true}, RGB(255, 255, 255), true}};
+  forms::CheckBox chkStretch{*this, {{240, 5400, 1575, 255}, "Stretch Image", 0, true}};
+
+  // Menus; "&SysTray" is never in the menu bar, only the icon's popup menu.
+  forms::MenuItem mmuFile{*this, {"File"}};
+  forms::MenuItem mmuExit{mmuFile, {"Exit"}};
+  forms::MenuItem mmuTools{*this, {"Tools"}};
+  forms::MenuItem mmuSystemTray{mmuTools, {"Minimize to System Tray"}};
+  forms::MenuItem mmuHelp{*this, {"Help"}};
+  forms::MenuItem mAbout{mmuHelp, {"About"}};
+  forms::MenuItem mPopupSys{*this, {"&SysTray", true, false}};
+  forms::MenuItem mInfo{mPopupSys, {"CLICK THIS ICON TO:", false}};
+  forms::MenuItem mCaptureActiveWindow{mPopupSys, {"Capture Active Window"}};
+  forms::MenuItem mCaptureEntireScreen{mPopupSys, {"Capture Entire Screen"}};
+  forms::MenuItem mCaptureSelectedArea{mPopupSys, {"Capture Selected Area"}};
+  forms::MenuItem mSpacer{mPopupSys, {"-"}};
+  forms::MenuItem mOpen{mPopupSys, {"Open Main Program"}};
+  forms::MenuItem mExit{mPopupSys, {"Exit Pictorel"}};
+
+ private:
+  frmMain();
+  static forms::Picture Res(int id) { return forms::Picture::FromResource(id); }
+
+  void Form_Load() override;
+
+  void picScreen_Change();
+  void chkStretch_Click();
+};
