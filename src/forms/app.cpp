@@ -9,7 +9,9 @@ std::function<void()> OnLastFormUnloaded = [] { ::PostQuitMessage(0); };
 void Dispatch(MSG& msg) {
   // Tab, Enter and Esc work in every form as they do in a dialog.
   HWND root = msg.hwnd ? ::GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
-  if (root && Form::FromWindow(root) && ::IsDialogMessageA(root, &msg)) return;
+  if (Form* form = root ? Form::FromWindow(root) : nullptr) {
+    if (form->HandleTabKey(msg) || ::IsDialogMessageA(root, &msg)) return;
+  }
   ::TranslateMessage(&msg);
   ::DispatchMessageA(&msg);
 }

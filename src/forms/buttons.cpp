@@ -41,6 +41,16 @@ void OptionButton::Create() {
   }
 }
 
+bool OptionButton::TakesTabStop() const {
+  if (Value()) return true;
+  // With none selected, the group is entered at its first button.
+  for (Windowed* sibling : parent_.WindowedChildren())
+    if (auto* option = dynamic_cast<OptionButton*>(sibling); option && option->Value()) return false;
+  for (Windowed* sibling : parent_.WindowedChildren())
+    if (auto* option = dynamic_cast<OptionButton*>(sibling)) return option == this;
+  return false;
+}
+
 bool OptionButton::Value() const {
   return hwnd_ ? ::SendMessageA(hwnd_, BM_GETCHECK, 0, 0) == BST_CHECKED : design_.value;
 }

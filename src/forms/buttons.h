@@ -46,6 +46,7 @@ class OptionButton : public ButtonBase {
   bool Value() const;  // selected
   void SetValue(bool selected);
   void Create() override;
+  bool TakesTabStop() const override;
 };
 
 class CommandButton : public ButtonBase {

@@ -81,6 +81,8 @@ class Windowed : public Control {
   void Forget() { hwnd_ = nullptr; }  // its window went with the form's
   void Place();                        // moves the window to its rectangle (DPI changes)
   virtual void OnCommand(WORD /*code*/) {}
+  // Whether Tab stops here now (an option group is entered at its selected button).
+  virtual bool TakesTabStop() const { return true; }
   virtual bool IsDefaultButton() const { return false; }
   virtual bool IsCancelButton() const { return false; }
 

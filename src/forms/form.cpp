@@ -179,12 +179,7 @@ void Form::Load() {
 void Form::Show() {
   Load();
   if (!hwnd_) return;
-  bool first = !::IsWindowVisible(hwnd_);
   ::ShowWindow(hwnd_, ::IsIconic(hwnd_) ? SW_SHOWMINIMIZED : SW_SHOW);
-  if (first && !::GetFocus()) {
-    // The focus starts on the first control that takes it.
-    if (HWND next = ::GetNextDlgTabItem(hwnd_, nullptr, FALSE)) ::SetFocus(next);
-  }
 }
 
 void Form::Hide() {
@@ -214,6 +209,7 @@ void Form::WindowDestroyed() {
   DrawWidth = design_.drawWidth;
   ForeColor = design_.foreColor;
   hwnd_ = nullptr;
+  lastFocus_ = nullptr;
   menuBar_.reset();
   font_.reset();
   if (LoadedForms() == 0 && OnLastFormUnloaded) OnLastFormUnloaded();
@@ -304,6 +300,44 @@ void Form::PopupMenu(const MenuItem& menu) {
   ::PostMessageA(hwnd_, WM_NULL, 0, 0);
 }
 
+std::vector<HWND> Form::TabStops() {
+  std::vector<Windowed*> windowed;
+  CollectWindowed(*this, windowed);
+  std::stable_sort(windowed.begin(), windowed.end(),
+                   [](const Windowed* a, const Windowed* b) { return a->TabIndex() < b->TabIndex(); });
+  std::vector<HWND> stops;
+  for (const Windowed* control : windowed) {
+    HWND w = control->hwnd();
+    if (w && ::IsWindowVisible(w) && ::IsWindowEnabled(w) &&
+        (::GetWindowLongA(w, GWL_STYLE) & WS_TABSTOP) && control->TakesTabStop())
+      stops.push_back(w);
+  }
+  return stops;
+}
+
+bool Form::HandleTabKey(const MSG& msg) {
+  if (msg.message != WM_KEYDOWN || msg.wParam != VK_TAB || ::GetKeyState(VK_CONTROL) < 0 ||
+      ::GetKeyState(VK_MENU) < 0)
+    return false;
+  std::vector<HWND> stops = TabStops();
+  if (stops.empty()) return true;
+  bool back = ::GetKeyState(VK_SHIFT) < 0;
+  HWND focus = ::GetFocus();
+  auto at = std::find(stops.begin(), stops.end(), focus);
+  size_t count = stops.size(), index;
+  if (at == stops.end()) {
+    index = back ? count - 1 : 0;
+  } else {
+    size_t current = static_cast<size_t>(at - stops.begin());
+    index = back ? (current + count - 1) % count : (current + 1) % count;
+  }
+  ::SetFocus(stops[index]);
+  char windowClass[16] = {};
+  ::GetClassNameA(stops[index], windowClass, sizeof windowClass);
+  if (lstrcmpiA(windowClass, "Edit") == 0) ::SendMessageA(stops[index], EM_SETSEL, 0, -1);
+  return true;
+}
+
 const MenuItem* Form::FindMenuItem(const std::vector<MenuItem*>& items, UINT id) const {
   for (const MenuItem* item : items) {
     if (item->Id() == id) return item;
@@ -343,8 +377,22 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       Form_Resize();
       return 0;
     case WM_ACTIVATE:
-      if (LOWORD(wParam) != WA_INACTIVE) Form_Activate();
-      break;
+      // Like a dialog, the form gives the focus back to the control that had it last.
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        HWND focus = ::GetFocus();
+        if (focus && ::IsChild(hwnd_, focus)) lastFocus_ = focus;
+        return 0;
+      }
+      if (!HIWORD(wParam)) {  // not minimised
+        HWND target = lastFocus_ && ::IsChild(hwnd_, lastFocus_) ? lastFocus_ : nullptr;
+        if (!target) {
+          std::vector<HWND> stops = TabStops();
+          target = stops.empty() ? hwnd_ : stops.front();
+        }
+        ::SetFocus(target);
+      }
+      Form_Activate();
+      return 0;
     case WM_COMMAND:
       if (lParam == 0 && HIWORD(wParam) == 0 && OnMenuCommand(LOWORD(wParam))) return 0;
       if (lParam == 0 && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {

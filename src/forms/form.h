@@ -73,6 +73,9 @@ class Form : public Container {
 
   void PopupMenu(const MenuItem& menu);
 
+  // Tab and Shift+Tab walk the controls in tab order; answers whether `msg` was that.
+  bool HandleTabKey(const MSG& msg);
+
   int Dpi() const { return dpi_; }
   HFONT Font() const { return font_.get(); }
   HICON Icon() const { return icon_.get(); }
@@ -101,12 +104,14 @@ class Form : public Container {
   void ForgetWindows(Container& container);
   void WindowDestroyed();
   bool OnMenuCommand(UINT id);
+  std::vector<HWND> TabStops();
   const MenuItem* FindMenuItem(const std::vector<MenuItem*>& items, UINT id) const;
 
   FormDesign design_;
   HWND hwnd_ = nullptr;
   int dpi_ = 96;
   bool unloading_ = false;
+  HWND lastFocus_ = nullptr;
   UniqueFont font_;
   UniqueIcon icon_, smallIcon_;
   UniqueMenu menuBar_;

@@ -16,6 +16,12 @@ Picture Picture::FromHandles(HBITMAP bitmap, HPALETTE palette) {
     picture.object_.reset();
     if (bitmap) ::DeleteObject(bitmap);
     if (palette) ::DeleteObject(palette);
+    return picture;
+  }
+  if (palette) {
+    picture.palette_.reset(palette, [](HPALETTE p) {
+      if (::GetObjectType(p) == OBJ_PAL) ::DeleteObject(p);
+    });
   }
   return picture;
 }

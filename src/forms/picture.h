@@ -5,6 +5,9 @@
 #include <ole2.h>
 #include <olectl.h>
 
+#include <memory>
+#include <type_traits>
+
 #include "forms/handle.h"
 
 namespace forms {
@@ -34,6 +37,10 @@ class Picture {
 
  private:
   ComPtr<IPicture> Ole() const;
+
+  // The OLE picture deletes its bitmap but never its palette: the palette is held here,
+  // shared by every copy, and goes after the object (members end in reverse order).
+  std::shared_ptr<std::remove_pointer_t<HPALETTE>> palette_;
   ComPtr<IPictureDisp> object_;
 };
 

@@ -1,0 +1,39 @@
+// The capture module's arithmetic: window sizes and the screen size from twips.
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "capture/modKestrand.h"
+
+TEST(CaptureArithmetic, WindowSizeOrNothingWhenItOverflows) {
+  struct Case { RECT rect; bool fits; int width, height; } cases[] = {
+      {{10, 20, 110, 70}, true, 100, 50},
+      {{-8, -8, 1032, 776}, true, 1040, 784},
+      {{100, 100, 50, 40}, true, -50, -60},
+      {{INT_MIN, 0, INT_MAX, 10}, false, 0, 0},
+      {{0, INT_MIN, 10, 1}, false, 0, 0},
+      {{1, 0, INT_MIN, 10}, false, 0, 0},
+      {{INT_MIN, INT_MIN, -1, -1}, true, INT_MAX, INT_MAX},
+  };
+  for (const auto& c : cases) {
+    int width = 0, height = 0;
+    EXPECT_EQ(modKestrand::RectangleSize(c.rect, width, height), c.fits);
+    if (c.fits) {
+      EXPECT_EQ(width, c.width);
+      EXPECT_EQ(height, c.height);
+    }
+  }
+}
+
+TEST(CaptureArithmetic, ScreenPixelsFromTwipsRoundHalvesToEven) {
+  struct Case { float twips, perPixel; int pixels; } cases[] = {
+      {1024 * 15.0f, 15.0f, 1024},   // 96 DPI
+      {1920 * 10.0f, 10.0f, 1920},   // 144 DPI
+      {3840 * 15.0f, 15.0f, 3840},
+      {22.5f, 15.0f, 1},             // 22 / 15
+      {29.5f, 15.0f, 2},             // 30 / 15
+      {16000.5f, 12.5f, 1333},       // 16000 / 12
+      {100.0f, 0.4f, 0},             // a factor that rounds to 0 gives no size, no crash
+  };
+  for (const auto& c : cases) EXPECT_EQ(modKestrand::PixelsFromTwips(c.twips, c.perPixel), c.pixels) << c.twips;
+}

@@ -1,0 +1,20 @@
+// The test programs' entry: COM for the picture objects, the common controls, and forms
+// that unloading does not end the test run.
+#include <windows.h>
+#include <commctrl.h>
+#include <ole2.h>
+
+#include <gtest/gtest.h>
+
+#include "forms/app.h"
+
+int main(int argc, char** argv) {
+  ::OleInitialize(nullptr);
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+  ::InitCommonControlsEx(&controls);
+  forms::OnLastFormUnloaded = nullptr;
+  ::testing::InitGoogleTest(&argc, argv);
+  int result = RUN_ALL_TESTS();
+  ::OleUninitialize();
+  return result;
+}

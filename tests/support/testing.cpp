@@ -1,0 +1,164 @@
+#include "support/testing.h"
+
+#include <psapi.h>
+
+#include "forms/app.h"
+
+namespace testing_support {
+
+void Pump(int ms) {
+  DWORD end = ::GetTickCount() + static_cast<DWORD>(ms);
+  do {
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      forms::Dispatch(msg);  // as the program's own loop does
+    }
+    ::Sleep(5);
+  } while (static_cast<int>(end - ::GetTickCount()) > 0);
+}
+
+Pixels ReadBitmap(HBITMAP bitmap, HPALETTE palette) {
+  Pixels out;
+  BITMAP bm{};
+  if (!::GetObjectA(bitmap, sizeof bm, &bm)) return out;
+  out.width = bm.bmWidth;
+  out.height = bm.bmHeight;
+  out.data.resize(static_cast<size_t>(out.width) * out.height);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = out.width;
+  info.bmiHeader.biHeight = -out.height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;  // never BI_BITFIELDS: ask for plain rows
+  HDC screen = ::GetDC(nullptr);
+  HPALETTE old = palette ? ::SelectPalette(screen, palette, FALSE) : nullptr;
+  if (palette) ::RealizePalette(screen);
+  ::GetDIBits(screen, bitmap, 0, static_cast<UINT>(out.height), out.data.data(), &info, DIB_RGB_COLORS);
+  if (palette) ::SelectPalette(screen, old, FALSE);
+  ::ReleaseDC(nullptr, screen);
+  for (uint32_t& p : out.data) p &= 0xFFFFFF;
+  return out;
+}
+
+Pixels ReadPicture(const forms::Picture& picture) {
+  return ReadBitmap(picture.Bitmap(), picture.Palette());
+}
+
+Pixels ReadScreen(const RECT& area) {
+  int width = area.right - area.left, height = area.bottom - area.top;
+  HDC screen = ::GetDC(nullptr);
+  HDC memory = ::CreateCompatibleDC(screen);
+  HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
+  HGDIOBJ old = ::SelectObject(memory, bitmap);
+  ::BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
+  ::SelectObject(memory, old);
+  ::DeleteDC(memory);
+  ::ReleaseDC(nullptr, screen);
+  Pixels out = ReadBitmap(bitmap);
+  ::DeleteObject(bitmap);
+  return out;
+}
+
+Pixels ReadResourceBitmap(int id) {
+  auto bitmap = static_cast<HBITMAP>(::LoadImageA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id),
+                                                   IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+  Pixels out = ReadBitmap(bitmap);
+  ::DeleteObject(bitmap);
+  return out;
+}
+
+uint32_t PatternColor(int x, int y) {
+  return (static_cast<uint32_t>(x & 255) << 16) | (static_cast<uint32_t>(y & 255) << 8) |
+         static_cast<uint32_t>(((x >> 8) << 4) | ((y >> 8) & 15));
+}
+
+namespace {
+
+LRESULT CALLBACK PatternProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_PAINT) {
+    PAINTSTRUCT ps;
+    HDC dc = ::BeginPaint(window, &ps);
+    RECT client;
+    ::GetClientRect(window, &client);
+    int width = client.right, height = client.bottom;
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) pixels[static_cast<size_t>(y) * width + x] = PatternColor(x, y);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    ::SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(width), static_cast<DWORD>(height), 0, 0, 0,
+                        static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
+    ::EndPaint(window, &ps);
+    return 0;
+  }
+  if (message == WM_ERASEBKGND) return 1;
+  return ::DefWindowProcA(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+PatternWindow::PatternWindow(int left, int top, int width, int height, bool framed) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = PatternProc;
+  wc.hInstance = ::GetModuleHandleA(nullptr);
+  wc.lpszClassName = "PictorelTestPattern";
+  ::RegisterClassA(&wc);
+  DWORD style = framed ? WS_OVERLAPPEDWINDOW : WS_POPUP;
+  hwnd_ = ::CreateWindowExA(framed ? 0 : WS_EX_TOPMOST, wc.lpszClassName, "Pattern", style, left,
+                            top, width, height, nullptr, nullptr, wc.hInstance, nullptr);
+  ::ShowWindow(hwnd_, SW_SHOW);
+  ::UpdateWindow(hwnd_);
+  Pump(150);
+}
+
+PatternWindow::~PatternWindow() {
+  ::DestroyWindow(hwnd_);
+  Pump(50);
+}
+
+POINT ScreenOrigin(HWND window) {
+  POINT origin{0, 0};
+  ::ClientToScreen(window, &origin);
+  return origin;
+}
+
+namespace {
+void SendMouse(int x, int y, DWORD flags) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = ::MulDiv(x, 65536, ::GetSystemMetrics(SM_CXSCREEN)) + 1;
+  input.mi.dy = ::MulDiv(y, 65536, ::GetSystemMetrics(SM_CYSCREEN)) + 1;
+  input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+  ::SendInput(1, &input, sizeof input);
+}
+}  // namespace
+
+void MoveMouse(int x, int y) {
+  SendMouse(x, y, 0);
+  Pump(60);
+}
+
+void ClickMouse(int x, int y) {
+  SendMouse(x, y, 0);
+  Pump(30);
+  SendMouse(x, y, MOUSEEVENTF_LEFTDOWN);
+  Pump(30);
+  SendMouse(x, y, MOUSEEVENTF_LEFTUP);
+  Pump(100);
+}
+
+size_t PrivateBytes() {
+  PROCESS_MEMORY_COUNTERS_EX counters{};
+  counters.cb = sizeof counters;
+  ::GetProcessMemoryInfo(::GetCurrentProcess(),
+                         reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof counters);
+  return counters.PrivateUsage;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,75 @@
+// What the tests share: message pumping, pixel reading, a window with a known pattern.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "forms/picture.h"
+
+namespace testing_support {
+
+// Dispatches messages for about `ms` milliseconds, so that windows settle on the display.
+void Pump(int ms = 100);
+
+// Pixels as 0x00RRGGBB, row by row from the top.
+struct Pixels {
+  int width = 0, height = 0;
+  std::vector<uint32_t> data;
+  uint32_t at(int x, int y) const { return data[static_cast<size_t>(y) * width + x]; }
+};
+
+Pixels ReadBitmap(HBITMAP bitmap, HPALETTE palette = nullptr);
+Pixels ReadPicture(const forms::Picture& picture);
+Pixels ReadScreen(const RECT& area);  // screen coordinates
+Pixels ReadResourceBitmap(int id);
+
+// The colour that the pattern puts at (x, y): every pixel tells its own coordinates.
+uint32_t PatternColor(int x, int y);
+
+// A borderless topmost window on the screen that shows the pattern in its client area,
+// or a captioned one (with a frame around the pattern) when `framed`.
+class PatternWindow {
+ public:
+  PatternWindow(int left, int top, int width, int height, bool framed = false);
+  ~PatternWindow();
+  PatternWindow(const PatternWindow&) = delete;
+  PatternWindow& operator=(const PatternWindow&) = delete;
+  HWND hwnd() const { return hwnd_; }
+
+ private:
+  HWND hwnd_ = nullptr;
+};
+
+// A picture of `width` x `height` whose pixels come from `color(x, y)`.
+template <typename Color>
+forms::Picture MakePicture(int width, int height, Color color) {
+  std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) pixels[static_cast<size_t>(y) * width + x] = color(x, y);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  HDC screen = ::GetDC(nullptr);
+  HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
+  ::SetDIBits(screen, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
+  ::ReleaseDC(nullptr, screen);
+  return forms::Picture::FromHandles(bitmap, nullptr);
+}
+
+// Where a control's client area starts on the screen.
+POINT ScreenOrigin(HWND window);
+
+// Real pointer input, in screen pixels.
+void MoveMouse(int x, int y);
+void ClickMouse(int x, int y);
+
+// Process memory in bytes that is private to this process.
+size_t PrivateBytes();
+
+}  // namespace testing_support
