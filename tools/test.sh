@@ -21,8 +21,10 @@ cleanup() {
 trap cleanup EXIT
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
-# One Wine server and its services for the whole run, started outside ctest so that no
-# test waits on them.
+# One Wine server and its services for the whole run, on this display, started outside
+# ctest so that no test waits on them. A server left from another display goes first.
+wineserver -k >/dev/null 2>&1 || true
+wineserver -w >/dev/null 2>&1 || true
 wineserver -p
 wine cmd /c exit >/dev/null 2>&1 || true
 
