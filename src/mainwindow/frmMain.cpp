@@ -23,6 +23,8 @@ frmMain& frmMain::Instance() {
 frmMain::frmMain() : Form(MainDesign()) {
   picScreen.Change = [this] { picScreen_Change(); };
   chkStretch.Click = [this] { chkStretch_Click(); };
+  imgFolder.Click = [this] { imgFolder_Click(); };
+  Image2.Click = [this] { Image2_Click(); };
 }
 
 void frmMain::Form_Load() { lblSaveTo.SetCaption(forms::App::Path()); }

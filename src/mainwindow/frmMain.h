@@ -67,4 +67,6 @@ class frmMain : public forms::Form {
 
   void picScreen_Change();
   void chkStretch_Click();
+  void imgFolder_Click();
+  void Image2_Click();
 };

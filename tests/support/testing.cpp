@@ -162,3 +162,128 @@ size_t PrivateBytes() {
 }
 
 }  // namespace testing_support
+
+#include <shlobj.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+namespace testing_support {
+
+namespace {
+DialogDriver* g_driver = nullptr;
+
+BOOL CALLBACK FindDialog(HWND window, LPARAM found) {
+  char name[16] = {};
+  ::GetClassNameA(window, name, sizeof name);
+  if (std::string(name) == "#32770" && ::IsWindowVisible(window)) {
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CALLBACK CollectText(HWND child, LPARAM out) {
+  char name[16] = {}, text[512] = {};
+  ::GetClassNameA(child, name, sizeof name);
+  if (lstrcmpiA(name, "Static") == 0 && ::GetWindowTextA(child, text, sizeof text) > 0) {
+    *reinterpret_cast<std::string*>(out) += text;
+    *reinterpret_cast<std::string*>(out) += "\n";
+  }
+  return TRUE;
+}
+}  // namespace
+
+DialogDriver::DialogDriver(Action action) : action_(std::move(action)) {
+  g_driver = this;
+  timer_ = ::SetTimer(nullptr, 0, 60, &DialogDriver::Tick);
+}
+
+DialogDriver::~DialogDriver() {
+  if (timer_) ::KillTimer(nullptr, timer_);
+  g_driver = nullptr;
+}
+
+void CALLBACK DialogDriver::Tick(HWND, UINT, UINT_PTR, DWORD) {
+  DialogDriver* self = g_driver;
+  if (!self || self->seen_) return;
+  HWND dialog = nullptr;
+  ::EnumThreadWindows(::GetCurrentThreadId(), FindDialog, reinterpret_cast<LPARAM>(&dialog));
+  if (!dialog) return;
+  self->seen_ = true;
+  ::KillTimer(nullptr, self->timer_);
+  self->timer_ = 0;
+  self->owner_ = ::GetWindow(dialog, GW_OWNER);
+  ::EnumChildWindows(dialog, CollectText, reinterpret_cast<LPARAM>(&self->texts_));
+  self->action_(dialog);
+}
+
+DialogDriver::Action DialogDriver::ChooseFolder(const std::string& path) {
+  return [path](HWND dialog) {
+    // Selected by item list, which reaches drive roots too.
+    ITEMIDLIST* item = ::ILCreateFromPathA(path.c_str());
+    ::SendMessageA(dialog, BFFM_SETSELECTIONA, FALSE, reinterpret_cast<LPARAM>(item));
+    ::ILFree(item);
+    Pump(100);
+    ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
+  };
+}
+
+DialogDriver::Action DialogDriver::Press(int command) {
+  return [command](HWND dialog) {
+    ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(command, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(dialog, command)));
+  };
+}
+
+TempFolder::TempFolder() {
+  char base[MAX_PATH] = {};
+  ::GetTempPathA(MAX_PATH, base);
+  static int serial = 0;
+  path_ = std::string(base) + "pictorel-test-" + std::to_string(::GetCurrentProcessId()) + "-" +
+          std::to_string(++serial);
+  ::CreateDirectoryA(path_.c_str(), nullptr);
+}
+
+TempFolder::~TempFolder() {
+  for (const std::string& name : Files()) {
+    std::string file = path_ + "\\" + name;
+    ::SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+    ::DeleteFileA(file.c_str());
+  }
+  ::RemoveDirectoryA(path_.c_str());
+}
+
+std::vector<std::string> TempFolder::Files() const {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA found;
+  HANDLE search = ::FindFirstFileA((path_ + "\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
+  } while (::FindNextFileA(search, &found));
+  ::FindClose(search);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool FileExists(const std::string& path) {
+  return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::vector<uint8_t> ReadFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+Pixels ReadBitmapFile(const std::string& path) {
+  auto bitmap = static_cast<HBITMAP>(::LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0,
+                                                   LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+  Pixels out = ReadBitmap(bitmap);
+  if (bitmap) ::DeleteObject(bitmap);
+  return out;
+}
+
+}  // namespace testing_support

@@ -4,6 +4,8 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "forms/picture.h"
@@ -71,5 +73,55 @@ void ClickMouse(int x, int y);
 
 // Process memory in bytes that is private to this process.
 size_t PrivateBytes();
+
+}  // namespace testing_support
+
+namespace testing_support {
+
+// Operates the next modal dialog of this thread (folder chooser, message box) from a timer
+// that fires inside the dialog's own message loop.
+class DialogDriver {
+ public:
+  using Action = std::function<void(HWND dialog)>;
+  explicit DialogDriver(Action action);
+  ~DialogDriver();
+  DialogDriver(const DialogDriver&) = delete;
+  DialogDriver& operator=(const DialogDriver&) = delete;
+
+  bool Seen() const { return seen_; }
+  const std::string& Texts() const { return texts_; }  // the dialog's static texts, one per line
+  HWND Owner() const { return owner_; }
+
+  // Common actions.
+  static Action ChooseFolder(const std::string& path);
+  static Action Press(int command);  // IDOK, IDCANCEL, IDYES, IDNO
+
+ private:
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD);
+  Action action_;
+  UINT_PTR timer_ = 0;
+  bool seen_ = false;
+  std::string texts_;
+  HWND owner_ = nullptr;
+};
+
+// A fresh folder under the temporary folder, removed with everything in it at the end.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::string& Path() const { return path_; }
+  std::vector<std::string> Files() const;  // names, sorted
+
+ private:
+  std::string path_;
+};
+
+bool FileExists(const std::string& path);
+std::vector<uint8_t> ReadFileBytes(const std::string& path);
+// The pixels of a bitmap file as Windows itself reads it.
+Pixels ReadBitmapFile(const std::string& path);
 
 }  // namespace testing_support

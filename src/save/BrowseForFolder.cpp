@@ -1,0 +1,29 @@
+// The shell's classic folder chooser, for file-system folders only.
+#include <shlobj.h>
+
+#include <memory>
+
+#include "save/modBrowse.h"
+
+namespace modBrowse {
+
+namespace {
+struct ItemListFree {
+  void operator()(ITEMIDLIST* list) const { ::CoTaskMemFree(list); }
+};
+}  // namespace
+
+std::string BrowseForFolder(HWND hWndOwner, const std::string& Title) {
+  std::string title = Title;  // the dialog gets a copy; the caller's text stays as it is
+  BROWSEINFOA info{};
+  info.hwndOwner = hWndOwner;
+  info.lpszTitle = title.c_str();
+  info.ulFlags = BIF_RETURNONLYFSDIRS;
+  std::unique_ptr<ITEMIDLIST, ItemListFree> chosen(::SHBrowseForFolderA(&info));
+  if (!chosen) return std::string();
+  char path[MAX_PATH + 1] = {};
+  ::SHGetPathFromIDListA(chosen.get(), path);
+  return std::string(path);  // up to the first NUL; "" when the item has no path
+}
+
+}  // namespace modBrowse

@@ -1,0 +1,113 @@
+// The two save modes: where the file goes, its name and number, and what the user is told.
+#include <climits>
+#include <cctype>
+#include <cstring>
+
+#include "forms/app.h"
+#include "forms/savepicture.h"
+#include "mainwindow/frmMain.h"
+#include "save/modBrowse.h"
+
+namespace modBrowse {
+
+int SequenceNumber = 0;
+
+namespace {
+
+const char* const kTitle = "Vellamoor Pictorel";
+
+void Tell(const std::string& text) { forms::MsgBox(text, MB_OK | MB_ICONEXCLAMATION, kTitle); }
+
+// What stands in the way of a save before any folder is asked for, or "".
+std::string Refusal(int number) {
+  frmMain& form = frmMain::Instance();
+  if (!form.picScreen.GetPicture()) return "There is no capture to save yet.";
+  if (number == INT_MAX)
+    return "The running number has reached 2147483647: no further capture can be numbered in this run.";
+  return NameProblem(form.txtFileName.Text(), number);
+}
+
+// Writes the preview's picture into `folder` under the first free number from
+// SequenceNumber on; moves SequenceNumber past it. Tells the user when it cannot.
+bool WriteCapture(const std::string& folder) {
+  frmMain& form = frmMain::Instance();
+  std::string name = form.txtFileName.Text();
+  for (int number = SequenceNumber;; ++number) {
+    // A taken name is skipped, never replaced: the capture of an earlier run stays.
+    if (number == INT_MAX) {
+      Tell(Refusal(number));
+      return false;
+    }
+    std::string path = FilePath(folder, name, number);
+    if (!NameProblem(name, number).empty()) {
+      Tell(NameProblem(name, number));
+      return false;
+    }
+    if (::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) continue;
+    forms::SaveResult saved = forms::SavePicture(form.picScreen.GetPicture(), path);
+    if (saved.exists) continue;  // taken between the look and the move
+    if (!saved.ok) {
+      Tell("The capture could not be written to\n" + path + "\n\n" + saved.reason);
+      return false;
+    }
+    SequenceNumber = number + 1;
+    return true;
+  }
+}
+
+bool IsDeviceName(const std::string& stem) {
+  std::string upper;
+  for (char c : stem) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (const char* device : {"CON", "PRN", "AUX", "NUL"})
+    if (upper == device) return true;
+  return upper.size() == 4 && (upper.compare(0, 3, "COM") == 0 || upper.compare(0, 3, "LPT") == 0) &&
+         upper[3] >= '1' && upper[3] <= '9';
+}
+
+}  // namespace
+
+std::string FilePath(const std::string& folder, const std::string& name, int number) {
+  // One separator: a drive root ("C:\") already ends in it.
+  bool separated = !folder.empty() && (folder.back() == '\\' || folder.back() == '/');
+  return folder + (separated ? "" : "\\") + name + std::to_string(number) + ".bmp";
+}
+
+std::string NameProblem(const std::string& name, int number) {
+  for (char c : name) {
+    if (static_cast<unsigned char>(c) < 32 || std::strchr("<>:\"/\\|?*", c)) {
+      std::string shown = static_cast<unsigned char>(c) < 32 ? "a control character" : std::string("\"") + c + "\"";
+      return "The sequence name \"" + name + "\" cannot be part of a file name: it contains " + shown + ".";
+    }
+  }
+  // Windows keeps device names, whatever the extension; neither the name nor the name with
+  // its number may be one.
+  for (const std::string& candidate : {name, name + std::to_string(number)})
+    if (IsDeviceName(candidate))
+      return "The sequence name \"" + name + "\" cannot be used: " + candidate +
+             " is a name that Windows keeps for a device.";
+  return std::string();
+}
+
+void SaveImageManually() {
+  frmMain& form = frmMain::Instance();
+  std::string refusal = Refusal(SequenceNumber);
+  if (!refusal.empty()) {
+    Tell(refusal);
+    return;
+  }
+  std::string folder = BrowseForFolder(form.hwnd(), "Save Image...");
+  if (folder.empty()) return;  // cancelled: nothing written, the number not used
+  // The chosen folder is shown, and used from now on, once the file is there.
+  if (WriteCapture(folder)) form.lblSaveTo.SetCaption(folder);
+}
+
+void SaveImageAutomatically() {
+  std::string refusal = Refusal(SequenceNumber);
+  if (!refusal.empty()) {
+    Tell(refusal);
+    return;
+  }
+  WriteCapture(frmMain::Instance().lblSaveTo.Caption());
+}
+
+}  // namespace modBrowse
