@@ -137,7 +137,7 @@ TEST_F(MainDesign, ControlsStartInTheirDesignState) {
 
 TEST_F(MainDesign, FocusStartsOnStretchAndTabWalksTheTabOrder) {
   // A freshly loaded window, as at start.
-  form.Unload();
+  UnloadMainWindow();
   form.Show();
   ::SetForegroundWindow(form.hwnd());
   Pump(100);

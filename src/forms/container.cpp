@@ -4,6 +4,7 @@
 #include "forms/handle.h"
 
 #include <utility>
+#include <vector>
 
 namespace forms {
 
@@ -55,20 +56,35 @@ LRESULT Container::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
       return 1;  // painted with everything else, through the back buffer
     case WM_PAINT: {
+      // Thin strips (an outline that moves) are painted strip by strip, not as the large
+      // rectangle around them.
+      std::vector<RECT> areas;
+      UniqueHandle<HRGN, ::DeleteObject> update(::CreateRectRgn(0, 0, 0, 0));
+      if (::GetUpdateRgn(hwnd(), update.get(), FALSE) == COMPLEXREGION) {
+        std::vector<char> data(::GetRegionData(update.get(), 0, nullptr));
+        auto* region = reinterpret_cast<RGNDATA*>(data.data());
+        if (!data.empty() && ::GetRegionData(update.get(), static_cast<DWORD>(data.size()), region) &&
+            region->rdh.nCount <= 64) {
+          const RECT* rects = reinterpret_cast<const RECT*>(region->Buffer);
+          areas.assign(rects, rects + region->rdh.nCount);
+        }
+      }
       PaintDC paint(hwnd());
+      if (areas.empty()) areas.push_back(paint.area());
       RECT client{};
       ::GetClientRect(hwnd(), &client);
-      const RECT& area = paint.area();
-      int width = area.right - area.left, height = area.bottom - area.top;
-      if (width <= 0 || height <= 0) return 0;
-      // Everything is drawn off screen first, then shown at once: no flicker.
-      UniqueDC buffer(::CreateCompatibleDC(paint.get()));
-      UniqueBitmap pixels(::CreateCompatibleBitmap(paint.get(), width, height));
-      Selection selected(buffer.get(), pixels.get());
-      ::SetWindowOrgEx(buffer.get(), area.left, area.top, nullptr);
-      PaintAll(buffer.get(), client);
-      ::SetWindowOrgEx(buffer.get(), 0, 0, nullptr);
-      ::BitBlt(paint.get(), area.left, area.top, width, height, buffer.get(), 0, 0, SRCCOPY);
+      for (const RECT& area : areas) {
+        int width = area.right - area.left, height = area.bottom - area.top;
+        if (width <= 0 || height <= 0) continue;
+        // Everything is drawn off screen first, then shown at once: no flicker.
+        UniqueDC buffer(::CreateCompatibleDC(paint.get()));
+        UniqueBitmap pixels(::CreateCompatibleBitmap(paint.get(), width, height));
+        Selection selected(buffer.get(), pixels.get());
+        ::SetWindowOrgEx(buffer.get(), area.left, area.top, nullptr);
+        PaintAll(buffer.get(), client);
+        ::SetWindowOrgEx(buffer.get(), 0, 0, nullptr);
+        ::BitBlt(paint.get(), area.left, area.top, width, height, buffer.get(), 0, 0, SRCCOPY);
+      }
       return 0;
     }
     case WM_MOUSEMOVE:

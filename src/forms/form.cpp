@@ -80,7 +80,7 @@ DWORD Form::Style() const {
          (design_.minButton ? WS_MINIMIZEBOX : 0u) | (design_.maxButton ? WS_MAXIMIZEBOX : 0u);
 }
 
-DWORD Form::ExStyle() const { return WS_EX_CONTROLPARENT; }
+DWORD Form::ExStyle() const { return WS_EX_CONTROLPARENT | (design_.topMost ? WS_EX_TOPMOST : 0u); }
 
 RECT Form::WindowRectFor(int left, int top, int clientWidth, int clientHeight) const {
   RECT rect{left, top, left + clientWidth, top + clientHeight};
@@ -272,24 +272,6 @@ int Form::ScaleToPixels(float value) const {
   return static_cast<int>(std::lround(value * static_cast<float>(dpi_) / 1440.0f));
 }
 
-void Form::Line(float x1, float y1, float x2, float y2, bool box) {
-  if (!hwnd_) return;
-  WindowDC dc(hwnd_, WindowDC::Area::Client);
-  UniquePen pen(::CreatePen(DrawStyle, DrawWidth, ForeColor));
-  Selection penSelected(dc.get(), pen.get());
-  Selection brushSelected(dc.get(), ::GetStockObject(NULL_BRUSH));
-  int left = ScaleToPixels(x1), top = ScaleToPixels(y1);
-  int right = ScaleToPixels(x2), bottom = ScaleToPixels(y2);
-  if (box) {
-    // Both corners belong to the box.
-    ::Rectangle(dc.get(), std::min(left, right), std::min(top, bottom), std::max(left, right) + 1,
-                std::max(top, bottom) + 1);
-  } else {
-    ::MoveToEx(dc.get(), left, top, nullptr);
-    ::LineTo(dc.get(), right, bottom);
-  }
-}
-
 void Form::PopupMenu(const MenuItem& menu) {
   if (!hwnd_) return;
   UniqueMenu popup(menu.BuildPopup());
@@ -366,6 +348,8 @@ void Form::PlaceChildren(Container& container) {
 }
 
 LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = 0;
+  if (Form_Message(message, wParam, lParam, result)) return result;
   switch (message) {
     case WM_CLOSE:
       Unload(vbFormControlMenu);
@@ -404,6 +388,7 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             control->OnCommand(BN_CLICKED);
             return 0;
           }
+        if (LOWORD(wParam) == IDCANCEL) Form_Cancel();
         return 0;
       }
       break;

@@ -35,6 +35,7 @@ struct FormDesign {
   COLORREF foreColor = RGB(0, 0, 0);
   int drawStyle = PS_SOLID;
   int drawWidth = 1;
+  bool topMost = false;
 };
 
 class Form : public Container {
@@ -64,9 +65,7 @@ class Form : public Container {
   const Picture& GetPicture() const { return picture_; }
   void SetPicture(const Picture& picture);
 
-  // Draws a line or, with `box`, an unfilled rectangle on the window (not kept on repaint),
-  // in the form's scale with its fore colour, draw style and draw width.
-  void Line(float x1, float y1, float x2, float y2, bool box);
+  // The pen of what the form draws itself: style, width in pixels, colour.
   int DrawStyle = PS_SOLID;
   int DrawWidth = 1;
   COLORREF ForeColor = RGB(0, 0, 0);
@@ -90,6 +89,12 @@ class Form : public Container {
   virtual void Form_QueryUnload(int& /*cancel*/, int /*unloadMode*/) {}
   virtual void Form_Unload(int& /*cancel*/) {}
   virtual void Form_Resize() {}
+  // Esc, where no cancel button takes it.
+  virtual void Form_Cancel() {}
+  // Messages the layer does not handle itself; answers whether it handled `message`.
+  virtual bool Form_Message(UINT /*message*/, WPARAM /*wParam*/, LPARAM /*lParam*/, LRESULT& /*result*/) {
+    return false;
+  }
 
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   void PaintBackground(HDC dc, const RECT& client) override;

@@ -1,6 +1,5 @@
 #include "mainwindow/frmMain.h"
 
-#include "forms/app.h"
 
 namespace {
 
@@ -20,11 +19,27 @@ frmMain& frmMain::Instance() {
   return form;
 }
 
+// The handler table of the main window.
 frmMain::frmMain() : Form(MainDesign()) {
+  imgEntire.Click = [this] { imgEntire_Click(); };
+  ImgActive.Click = [this] { ImgActive_Click(); };
+  imgCustom.Click = [this] { imgCustom_Click(); };
+  mCaptureEntireScreen.Click = [this] { imgEntire_Click(); };
+  mCaptureActiveWindow.Click = [this] { ImgActive_Click(); };
+  mCaptureSelectedArea.Click = [this] { imgCustom_Click(); };
+
+  imgEntireLight.MouseMove = [this](const forms::MouseArgs&) { ShowHighlight(&imgEntire); };
+  imgActiveLight.MouseMove = [this](const forms::MouseArgs&) { ShowHighlight(&ImgActive); };
+  imgCustomLight.MouseMove = [this](const forms::MouseArgs&) { ShowHighlight(&imgCustom); };
+  frmCapture.MouseMove = [this](const forms::MouseArgs&) { ShowHighlight(nullptr); };
+
   picScreen.Change = [this] { picScreen_Change(); };
   chkStretch.Click = [this] { chkStretch_Click(); };
   imgFolder.Click = [this] { imgFolder_Click(); };
   Image2.Click = [this] { Image2_Click(); };
-}
 
-void frmMain::Form_Load() { lblSaveTo.SetCaption(forms::App::Path()); }
+  mmuExit.Click = [this] { mmuExit_Click(); };
+  mmuSystemTray.Click = [this] { MinimizeToTray(); };
+  mOpen.Click = [this] { RestoreFromTray(); };
+  mExit.Click = [this] { mExit_Click(); };
+}

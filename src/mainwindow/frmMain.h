@@ -59,14 +59,32 @@ class frmMain : public forms::Form {
   forms::MenuItem mOpen{mPopupSys, {"Open Main Program"}};
   forms::MenuItem mExit{mPopupSys, {"Exit Pictorel"}};
 
+  // Writes the current capture in the selected save mode.
+  void SaveStep();
+  void MinimizeToTray();
+  void RestoreFromTray();
+
  private:
   frmMain();
   static forms::Picture Res(int id) { return forms::Picture::FromResource(id); }
 
   void Form_Load() override;
+  void Form_Resize() override;
+  void Form_QueryUnload(int& cancel, int unloadMode) override;
+  void Form_Unload(int& cancel) override;
+  bool Form_Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
+  void ImgActive_Click();
+  void imgEntire_Click();
+  void imgCustom_Click();
+  void ShowHighlight(const forms::Image* highlighted);
   void picScreen_Change();
   void chkStretch_Click();
   void imgFolder_Click();
   void Image2_Click();
+  void mmuExit_Click();
+  void mExit_Click();
+  void TrayIcon_Notify(UINT mouseMessage);
+
+  bool iconAdded_ = false;  // the icon was added and not deleted since
 };

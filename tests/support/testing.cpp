@@ -3,6 +3,7 @@
 #include <psapi.h>
 
 #include "forms/app.h"
+#include "mainwindow/frmMain.h"
 
 namespace testing_support {
 
@@ -163,6 +164,7 @@ size_t PrivateBytes() {
 
 }  // namespace testing_support
 
+#include <commctrl.h>
 #include <shlobj.h>
 
 #include <algorithm>
@@ -221,11 +223,26 @@ void CALLBACK DialogDriver::Tick(HWND, UINT, UINT_PTR, DWORD) {
 
 DialogDriver::Action DialogDriver::ChooseFolder(const std::string& path) {
   return [path](HWND dialog) {
-    // Selected by item list, which reaches drive roots too.
+    // Selected by item list, which reaches drive roots too; until the tree shows it selected.
+    // The pointer of the click that opened the dialog must not rest on its tree.
+    ::SetCursorPos(0, 0);
+    std::string leaf = path.substr(path.find_last_of('\\') + 1);
+    HWND tree = ::FindWindowExA(dialog, nullptr, "SysTreeView32", nullptr);
     ITEMIDLIST* item = ::ILCreateFromPathA(path.c_str());
-    ::SendMessageA(dialog, BFFM_SETSELECTIONA, FALSE, reinterpret_cast<LPARAM>(item));
+    for (int attempt = 0; attempt < 10; ++attempt) {
+      Pump(100);
+      ::SendMessageA(dialog, BFFM_SETSELECTIONA, FALSE, reinterpret_cast<LPARAM>(item));
+      Pump(50);
+      char text[MAX_PATH] = {};
+      TVITEMA shown{};
+      shown.mask = TVIF_TEXT;
+      shown.hItem = reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+      shown.pszText = text;
+      shown.cchTextMax = MAX_PATH;
+      ::SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&shown));
+      if (leaf.empty() || !tree || leaf == text) break;
+    }
     ::ILFree(item);
-    Pump(100);
     ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                    reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
   };
@@ -267,6 +284,15 @@ std::vector<std::string> TempFolder::Files() const {
   ::FindClose(search);
   std::sort(names.begin(), names.end());
   return names;
+}
+
+void UnloadMainWindow() {
+  frmMain& form = frmMain::Instance();
+  if (!form.Loaded()) return;
+  form.MinimizeToTray();
+  DialogDriver yes(DialogDriver::Press(IDYES));
+  form.Unload();
+  Pump(50);
 }
 
 bool FileExists(const std::string& path) {

@@ -120,6 +120,10 @@ class TempFolder {
 };
 
 bool FileExists(const std::string& path);
+
+// Ends the main window the way a user does (to the notification area, then Exit, Yes), so
+// that the next Show builds it afresh from its design.
+void UnloadMainWindow();
 std::vector<uint8_t> ReadFileBytes(const std::string& path);
 // The pixels of a bitmap file as Windows itself reads it.
 Pixels ReadBitmapFile(const std::string& path);

@@ -1,0 +1,45 @@
+// The three capture commands, from the capture buttons and from the icon's popup menu.
+#include "capture/modKestrand.h"
+#include "forms/app.h"
+#include "mainwindow/frmMain.h"
+#include "save/modBrowse.h"
+#include "selection/frmCaptureRectangle.h"
+
+using forms::DoEvents;
+
+void frmMain::ImgActive_Click() {
+  DoEvents();
+  Hide();
+  DoEvents();
+  picScreen.SetPicture(modKestrand::GrabForegroundWindow());
+  for (int pass = 0; pass < 4; ++pass) DoEvents();
+  imgStretch.SetPicture(picScreen.GetPicture());
+  Show();
+  SaveStep();
+}
+
+void frmMain::imgEntire_Click() {
+  imgStretch.SetPicture(forms::Picture{});
+  DoEvents();
+  Hide();
+  DoEvents();
+  picScreen.SetPicture(modKestrand::GrabEntireScreen());
+  imgStretch.SetPicture(picScreen.GetPicture());
+  Show();
+  SaveStep();
+}
+
+// Freezes the screen into the overlay, which finishes the capture.
+void frmMain::imgCustom_Click() {
+  SetWindowState(forms::vbMinimized);
+  DoEvents();
+  Hide();
+  frmCaptureRectangle& overlay = frmCaptureRectangle::Instance();
+  overlay.SetPicture(modKestrand::GrabEntireScreen());
+  overlay.Show();
+}
+
+void frmMain::SaveStep() {
+  if (Option2.Value()) modBrowse::SaveImageManually();
+  if (Option1.Value()) modBrowse::SaveImageAutomatically();
+}

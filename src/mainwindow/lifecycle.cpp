@@ -1,0 +1,43 @@
+// Start, the close-to-tray decision, the ways out, the about box, and the hover highlights.
+#include "forms/app.h"
+#include "mainwindow/frmMain.h"
+#include "mainwindow/modTrayIcon.h"
+#include "selection/frmCaptureRectangle.h"
+
+void frmMain::Form_Load() { lblSaveTo.SetCaption(forms::App::Path()); }
+
+// A minimised main window lives in the notification area: it is never shown minimised.
+void frmMain::Form_Resize() {
+  if (WindowState() == forms::vbMinimized) Hide();
+}
+
+// Closing the shown window sends it to the notification area; only from there does a
+// close end the program, once the user says so.
+void frmMain::Form_QueryUnload(int& cancel, int /*unloadMode*/) {
+  if (WindowState() == forms::vbMinimized) {
+    if (forms::MsgBox("Exit Vellamoor Pictorel?", MB_YESNO | MB_ICONQUESTION, "Exit") != IDYES)
+      cancel = 1;
+  } else {
+    cancel = 1;
+    MinimizeToTray();
+  }
+}
+
+void frmMain::Form_Unload(int& /*cancel*/) {
+  ::Shell_NotifyIconA(NIM_DELETE, &modTrayIcon::TrayIconData);
+  iconAdded_ = false;
+}
+
+void frmMain::mmuExit_Click() { Unload(); }
+
+void frmMain::mExit_Click() {
+  Unload();
+  frmCaptureRectangle::Instance().Unload();
+}
+
+// Each pointer movement sets all three highlights, at most one of them shown.
+void frmMain::ShowHighlight(const forms::Image* highlighted) {
+  imgEntire.SetVisible(highlighted == &imgEntire);
+  ImgActive.SetVisible(highlighted == &ImgActive);
+  imgCustom.SetVisible(highlighted == &imgCustom);
+}

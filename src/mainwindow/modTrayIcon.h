@@ -1,0 +1,20 @@
+// The program's one notification-area icon record.
+#pragma once
+
+#include <windows.h>
+#include <shellapi.h>
+
+namespace modTrayIcon {
+
+// The icon's notifications come to the main window on a message of its own, so that real
+// pointer movement can never be taken for a click on the icon.
+constexpr UINT WM_TRAYICON = WM_APP + 1;
+
+// The shell's original 88-byte record (in the 32-bit build); zero until the first add.
+extern NOTIFYICONDATAA TrayIconData;
+
+// Fills the record for `window` and `icon`: identifier 1, message, icon and the tip
+// "Vellamoor Pictorel", NUL, then spaces to the 64th byte.
+void FillTrayIconData(HWND window, HICON icon);
+
+}  // namespace modTrayIcon

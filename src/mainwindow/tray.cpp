@@ -1,0 +1,58 @@
+// The notification-area icon: to the tray and back, the icon's clicks and its popup menu.
+#include "mainwindow/frmMain.h"
+#include "mainwindow/modTrayIcon.h"
+
+void frmMain::MinimizeToTray() {
+  Show();
+  Refresh();
+  modTrayIcon::FillTrayIconData(hwnd(), Icon());
+  ::Shell_NotifyIconA(NIM_ADD, &modTrayIcon::TrayIconData);
+  iconAdded_ = true;
+  SetWindowState(forms::vbMinimized);
+}
+
+void frmMain::RestoreFromTray() {
+  SetWindowState(forms::vbNormal);
+  ::SetForegroundWindow(hwnd());
+  Show();
+}
+
+// What the icon reports, by the mouse message it carries.
+void frmMain::TrayIcon_Notify(UINT mouseMessage) {
+  switch (mouseMessage) {
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+      RestoreFromTray();
+      break;
+    case WM_RBUTTONUP:
+      ::SetForegroundWindow(hwnd());
+      PopupMenu(mPopupSys);
+      break;
+    default:
+      break;
+  }
+}
+
+bool frmMain::Form_Message(UINT message, WPARAM /*wParam*/, LPARAM lParam, LRESULT& result) {
+  static const UINT taskbarCreated = ::RegisterWindowMessageA("TaskbarCreated");
+  if (message == modTrayIcon::WM_TRAYICON) {
+    TrayIcon_Notify(LOWORD(lParam));
+    return true;
+  }
+  if (message == taskbarCreated) {
+    // A restarted shell has forgotten the icon: without it a hidden window is out of reach.
+    if (iconAdded_) ::Shell_NotifyIconA(NIM_ADD, &modTrayIcon::TrayIconData);
+    return true;
+  }
+  if (message == WM_QUERYENDSESSION) {
+    // Every capture is on disk already: the session may end without a question.
+    result = TRUE;
+    return true;
+  }
+  if (message == WM_ENDSESSION) {
+    if (iconAdded_) ::Shell_NotifyIconA(NIM_DELETE, &modTrayIcon::TrayIconData);
+    iconAdded_ = false;
+    return true;
+  }
+  return false;
+}

@@ -1,0 +1,123 @@
+#include "selection/frmCaptureRectangle.h"
+
+#include <windows.h>
+#include <mmsystem.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "capture/modKestrand.h"
+#include "forms/app.h"
+#include "mainwindow/frmMain.h"
+
+namespace {
+
+forms::FormDesign OverlayDesign() {
+  forms::FormDesign design;
+  design.border = forms::BorderStyle::None;
+  design.startUp = forms::StartUpPosition::Manual;
+  design.scaleMode = forms::ScaleMode::Pixels;
+  design.backSysColor = COLOR_SCROLLBAR;
+  design.foreColor = RGB(0, 0, 128);
+  design.drawStyle = PS_DASH;
+  design.drawWidth = 2;
+  design.topMost = true;
+  return design;
+}
+
+}  // namespace
+
+frmCaptureRectangle& frmCaptureRectangle::Instance() {
+  static frmCaptureRectangle form;
+  return form;
+}
+
+frmCaptureRectangle::frmCaptureRectangle() : Form(OverlayDesign()) {
+  MouseDown = [this](const forms::MouseArgs& e) { Form_MouseDown(e); };
+  MouseMove = [this](const forms::MouseArgs& e) { Form_MouseMove(e); };
+  MouseUp = [this](const forms::MouseArgs& e) { Form_MouseUp(e); };
+  DblClick = [this] { Form_DblClick(); };
+}
+
+RECT frmCaptureRectangle::Selection(float x1, float y1, float x2, float y2) {
+  auto round = [](float v) { return static_cast<LONG>(std::lrintf(v)); };
+  LONG left = round(x2 > x1 ? x1 : x2), top = round(y2 > y1 ? y1 : y2);
+  return RECT{left, top, left + round(std::fabs(x2 - x1)), top + round(std::fabs(y2 - y1))};
+}
+
+// Covers the whole screen, its left and top edges two twips beyond the screen's.
+void frmCaptureRectangle::Form_Activate() {
+  Move(-2, -2, static_cast<int>(forms::Screen::Width()) + 2, static_cast<int>(forms::Screen::Height()) + 2);
+  DrawStyle = PS_DOT;
+}
+
+void frmCaptureRectangle::Form_MouseDown(const forms::MouseArgs& e) {
+  if (e.button != 1) return;
+  StartX = e.x;
+  StartY = e.y;
+}
+
+// Shows what a whole repaint and then the new outline would show, in one update that
+// touches only the old and the new outline.
+void frmCaptureRectangle::Form_MouseMove(const forms::MouseArgs& e) {
+  if (e.button != 1) return;
+  InvalidateOutline();
+  outline_ = Selection(StartX, StartY, e.x, e.y);
+  InvalidateOutline();
+  ::UpdateWindow(hwnd());
+}
+
+void frmCaptureRectangle::Form_MouseUp(const forms::MouseArgs& e) {
+  // The frozen picture alone, painted before its pixels are read back.
+  outline_.reset();
+  Refresh();
+  RECT area = Selection(StartX, StartY, e.x, e.y);
+  frmMain& main = frmMain::Instance();
+  main.picScreen.SetPicture(modKestrand::GrabWindowArea(hwnd(), false, area.left, area.top,
+                                                       area.right - area.left, area.bottom - area.top));
+  captured_ = true;
+  main.Show();
+  forms::DoEvents();
+  ::sndPlaySoundA((forms::App::Path() + "/camera.wav").c_str(), SND_ASYNC);
+  main.SetWindowState(forms::vbNormal);
+  Unload();
+}
+
+void frmCaptureRectangle::Form_DblClick() { Unload(); }
+
+// Esc leaves without a capture.
+void frmCaptureRectangle::Form_Cancel() { Unload(); }
+
+void frmCaptureRectangle::Form_Unload(int& /*cancel*/) {
+  outline_.reset();
+  bool captured = std::exchange(captured_, false);
+  frmMain& main = frmMain::Instance();
+  if (!main.Loaded()) return;  // the program is on its way out
+  // Whatever closed the overlay, the main window comes back; only a selection is saved,
+  // never the previous capture again.
+  main.SetWindowState(forms::vbNormal);
+  main.Show();
+  if (captured) main.SaveStep();
+}
+
+void frmCaptureRectangle::PaintBackground(HDC dc, const RECT& client) {
+  Form::PaintBackground(dc, client);
+  if (!outline_) return;
+  forms::UniquePen pen(::CreatePen(DrawStyle, DrawWidth, ForeColor));
+  forms::Selection penSelected(dc, pen.get());
+  forms::Selection brushSelected(dc, ::GetStockObject(NULL_BRUSH));
+  // Both corners belong to the box.
+  ::Rectangle(dc, outline_->left, outline_->top, outline_->right + 1, outline_->bottom + 1);
+}
+
+void frmCaptureRectangle::InvalidateOutline() {
+  if (!outline_ || !hwnd()) return;
+  // The four edges, each as wide as the pen with a pixel to spare.
+  RECT r = *outline_;
+  int pad = DrawWidth + 1;
+  RECT edges[] = {{r.left - pad, r.top - pad, r.right + pad + 1, r.top + pad},
+                  {r.left - pad, r.bottom - pad, r.right + pad + 1, r.bottom + pad + 1},
+                  {r.left - pad, r.top - pad, r.left + pad, r.bottom + pad + 1},
+                  {r.right - pad, r.top - pad, r.right + pad + 1, r.bottom + pad + 1}};
+  for (const RECT& edge : edges) ::InvalidateRect(hwnd(), &edge, FALSE);
+}

@@ -1,0 +1,37 @@
+// The full-screen overlay on which the user drags the rectangle to capture, over a frozen
+// picture of the screen.
+#pragma once
+
+#include <optional>
+
+#include "forms/form.h"
+
+class frmCaptureRectangle : public forms::Form {
+ public:
+  static frmCaptureRectangle& Instance();
+
+  // The point of the last left-button press, in pixels; kept across showings.
+  float StartX = 0, StartY = 0;
+
+  // The rectangle from (x1, y1) to (x2, y2), smaller coordinate first, up to but not
+  // including the larger one; each value rounded to the nearest integer, halves to even.
+  static RECT Selection(float x1, float y1, float x2, float y2);
+
+ private:
+  frmCaptureRectangle();
+
+  void Form_Activate() override;
+  void Form_Unload(int& cancel) override;
+  void Form_Cancel() override;
+  void PaintBackground(HDC dc, const RECT& client) override;
+
+  void Form_MouseDown(const forms::MouseArgs& e);
+  void Form_MouseMove(const forms::MouseArgs& e);
+  void Form_MouseUp(const forms::MouseArgs& e);
+  void Form_DblClick();
+
+  void InvalidateOutline();
+
+  std::optional<RECT> outline_;  // the box shown while dragging, never part of the picture
+  bool captured_ = false;        // this showing ended with a selection
+};
