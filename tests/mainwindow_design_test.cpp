@@ -14,6 +14,7 @@ namespace {
 class MainDesign : public ::testing::Test {
  protected:
   void SetUp() override {
+    UnloadMainWindow();  // the design as it comes, whatever earlier tests did
     form.Show();
     form.Refresh();
     Pump(150);

@@ -1,0 +1,188 @@
+// The three capture commands end to end, driven with the real pointer: the entire screen,
+// the active window, and a rectangle dragged on the frozen screen.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "mainwindow/frmMain.h"
+#include "save/modBrowse.h"
+#include "selection/frmCaptureRectangle.h"
+#include "support/testing.h"
+
+using namespace testing_support;
+
+namespace {
+
+class Commands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form.Show();
+    form.Option1.SetValue(true);  // automatic: every capture lands in `folder`
+    form.lblSaveTo.SetCaption(folder.Path());
+    modBrowse::SequenceNumber = 0;
+    ::SetForegroundWindow(form.hwnd());
+    Pump(100);
+  }
+  void TearDown() override {
+    frmCaptureRectangle::Instance().Unload();
+    form.Option2.SetValue(true);
+    UnloadMainWindow();  // moved, highlighted, in the tray: the next test starts afresh
+  }
+  // Over the plain button first, as a user's pointer must, then a click on the highlight.
+  void ClickCapture(const forms::Image& plain) {
+    RECT r = plain.PixelRect();
+    POINT at = ScreenOrigin(form.frmCapture.hwnd());
+    int x = at.x + (r.left + r.right) / 2, y = at.y + (r.top + r.bottom) / 2;
+    MoveMouse(x - 5, y);
+    ClickMouse(x, y);
+    Pump(150);
+  }
+  void Drag(int x1, int y1, int x2, int y2) {
+    MoveMouse(x1, y1);
+    PressButton(MOUSEEVENTF_LEFTDOWN);
+    MoveMouse((x1 + x2) / 2, (y1 + y2) / 2);
+    MoveMouse(x2, y2);
+    PressButton(MOUSEEVENTF_LEFTUP);
+    Pump(200);
+  }
+  static void PressButton(DWORD flag) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flag;
+    ::SendInput(1, &input, sizeof input);
+    Pump(60);
+  }
+  void OpenOverlay() {
+    ClickCapture(form.imgCustomLight);
+    ASSERT_TRUE(frmCaptureRectangle::Instance().Visible());
+    ASSERT_FALSE(form.Visible());
+  }
+  frmMain& form = frmMain::Instance();
+  TempFolder folder;
+};
+
+}  // namespace
+
+TEST_F(Commands, EntireScreenIsTheScreenWithoutTheMainWindowAndIsSaved) {
+  PatternWindow pattern(10, 10, 150, 120);
+  RECT main;
+  ::GetWindowRect(form.hwnd(), &main);
+  Pixels before = ReadScreen(main);
+  ClickCapture(form.imgEntireLight);
+  EXPECT_TRUE(form.Visible());
+  ASSERT_EQ(folder.Files(), std::vector<std::string>{"capture0.bmp"});
+  Pixels shot = ReadBitmapFile(folder.Path() + "\\capture0.bmp");
+  ASSERT_EQ(shot.width, ::GetSystemMetrics(SM_CXSCREEN));
+  ASSERT_EQ(shot.height, ::GetSystemMetrics(SM_CYSCREEN));
+  int wrong = 0, same = 0;
+  for (int y = 0; y < 120; ++y)
+    for (int x = 0; x < 150; ++x) wrong += shot.at(10 + x, 10 + y) != PatternColor(x, y);
+  EXPECT_EQ(wrong, 0);
+  for (int y = main.top; y < main.bottom; ++y)
+    for (int x = main.left; x < main.right; ++x) same += shot.at(x, y) == before.at(x - main.left, y - main.top);
+  EXPECT_LT(same, (main.right - main.left) * (main.bottom - main.top) / 2) << "the main window is in the capture";
+  EXPECT_TRUE(form.imgStretch.GetPicture().SameObject(form.picScreen.GetPicture()));
+}
+
+TEST_F(Commands, ActiveWindowIsTheForegroundWindowWithItsFrame) {
+  PatternWindow other(60, 40, 300, 200, /*framed=*/true);
+  ::SetForegroundWindow(form.hwnd());
+  Pump(100);
+  ClickCapture(form.imgActiveLight);
+  ASSERT_EQ(folder.Files(), std::vector<std::string>{"capture0.bmp"});
+  RECT rect;
+  ::GetWindowRect(other.hwnd(), &rect);
+  Pixels shot = ReadBitmapFile(folder.Path() + "\\capture0.bmp");
+  ASSERT_EQ(shot.width, rect.right - rect.left);
+  ASSERT_EQ(shot.height, rect.bottom - rect.top);
+  POINT client = ScreenOrigin(other.hwnd());
+  EXPECT_EQ(shot.at(client.x - rect.left + 7, client.y - rect.top + 5), PatternColor(7, 5));
+  EXPECT_EQ(shot.at(client.x - rect.left + 250, client.y - rect.top + 100), PatternColor(250, 100));
+  EXPECT_TRUE(form.Visible());
+}
+
+TEST_F(Commands, DraggedRectangleIsTheFrozenScreenWithoutTheOutline) {
+  // Clear of the main window: a window that the main window uncovers repaints in its own
+  // time, and nothing waits for that.
+  ::SetWindowPos(form.hwnd(), nullptr, 470, 340, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  auto pattern = std::make_unique<PatternWindow>(50, 30, 400, 300);
+  OpenOverlay();
+  pattern.reset();  // the live screen changes after the freeze
+  Drag(100, 50, 300, 250);
+  EXPECT_FALSE(frmCaptureRectangle::Instance().Loaded());
+  EXPECT_TRUE(form.Visible());
+  EXPECT_EQ(form.WindowState(), forms::vbNormal);
+  ASSERT_EQ(folder.Files(), std::vector<std::string>{"capture0.bmp"});
+  Pixels shot = ReadPicture(form.picScreen.GetPicture());
+  ASSERT_EQ(shot.width, 200);
+  ASSERT_EQ(shot.height, 200);
+  int wrong = 0;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 200; ++x) {
+      bool bad = shot.at(x, y) != PatternColor(50 + x, 20 + y);
+      wrong += bad;
+    }
+  EXPECT_EQ(wrong, 0) << "the frozen pattern, with no outline in it";
+  EXPECT_TRUE(ReadBitmapFile(folder.Path() + "\\capture0.bmp").data == shot.data);
+
+  // The reverse drag over the same points gives the same picture.
+  pattern = std::make_unique<PatternWindow>(50, 30, 400, 300);
+  OpenOverlay();
+  Drag(300, 250, 100, 50);
+  EXPECT_TRUE(ReadPicture(form.picScreen.GetPicture()).data == shot.data);
+  EXPECT_EQ(folder.Files().size(), 2u);
+}
+
+TEST_F(Commands, OtherButtonsClicksAndEscapeOnTheOverlay) {
+  frmCaptureRectangle& overlay = frmCaptureRectangle::Instance();
+  // A right-button release before any left press runs from the start point kept from before.
+  overlay.StartX = 300;
+  overlay.StartY = 250;
+  OpenOverlay();
+  MoveMouse(150, 120);
+  PressButton(MOUSEEVENTF_RIGHTDOWN);
+  PressButton(MOUSEEVENTF_RIGHTUP);
+  Pump(200);
+  SIZE size = form.picScreen.GetPicture().PixelSize();
+  EXPECT_EQ(size.cx, 150);
+  EXPECT_EQ(size.cy, 130);
+  EXPECT_EQ(modBrowse::SequenceNumber, 1);
+
+  // A click without movement neither crashes nor skips the save step.
+  OpenOverlay();
+  MoveMouse(60, 60);
+  PressButton(MOUSEEVENTF_LEFTDOWN);
+  PressButton(MOUSEEVENTF_LEFTUP);
+  Pump(200);
+  EXPECT_EQ(modBrowse::SequenceNumber, 2);
+  EXPECT_EQ(overlay.StartX, 60);
+
+  // Esc leaves without a capture: nothing written, the main window back as it was.
+  OpenOverlay();
+  INPUT keys[2] = {};
+  keys[0].type = keys[1].type = INPUT_KEYBOARD;
+  keys[0].ki.wVk = keys[1].ki.wVk = VK_ESCAPE;
+  keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  ::SendInput(2, keys, sizeof keys[0]);
+  Pump(200);
+  EXPECT_FALSE(overlay.Loaded());
+  EXPECT_TRUE(form.Visible());
+  EXPECT_EQ(form.WindowState(), forms::vbNormal);
+  EXPECT_EQ(modBrowse::SequenceNumber, 2);
+  EXPECT_EQ(folder.Files().size(), 2u);
+}
+
+TEST_F(Commands, PopupCaptureFromTheNotificationAreaEndsWithTheWindowShown) {
+  form.MinimizeToTray();
+  Pump(100);
+  ASSERT_FALSE(form.Visible());
+  // What the popup menu sends when "Capture Entire Screen" is chosen.
+  ::SendMessageA(form.hwnd(), WM_COMMAND, form.mCaptureEntireScreen.Id(), 0);
+  Pump(100);
+  EXPECT_TRUE(form.Visible());
+  EXPECT_EQ(folder.Files(), std::vector<std::string>{"capture0.bmp"});
+  ::SendMessageA(form.hwnd(), WM_COMMAND, form.mCaptureActiveWindow.Id(), 0);
+  Pump(100);
+  EXPECT_TRUE(form.Visible());
+  EXPECT_EQ(folder.Files().size(), 2u);
+}
