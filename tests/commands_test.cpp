@@ -180,9 +180,12 @@ TEST_F(Commands, PopupCaptureFromTheNotificationAreaEndsWithTheWindowShown) {
   ::SendMessageA(form.hwnd(), WM_COMMAND, form.mCaptureEntireScreen.Id(), 0);
   Pump(100);
   EXPECT_TRUE(form.Visible());
+  EXPECT_EQ(form.WindowState(), forms::vbNormal);
   EXPECT_EQ(folder.Files(), std::vector<std::string>{"capture0.bmp"});
+  form.MinimizeToTray();
   ::SendMessageA(form.hwnd(), WM_COMMAND, form.mCaptureActiveWindow.Id(), 0);
   Pump(100);
   EXPECT_TRUE(form.Visible());
+  EXPECT_EQ(form.WindowState(), forms::vbNormal);
   EXPECT_EQ(folder.Files().size(), 2u);
 }

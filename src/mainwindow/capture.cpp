@@ -14,7 +14,7 @@ void frmMain::ImgActive_Click() {
   picScreen.SetPicture(modKestrand::GrabForegroundWindow());
   for (int pass = 0; pass < 4; ++pass) DoEvents();
   imgStretch.SetPicture(picScreen.GetPicture());
-  Show();
+  ShowAgain();
   SaveStep();
 }
 
@@ -25,8 +25,15 @@ void frmMain::imgEntire_Click() {
   DoEvents();
   picScreen.SetPicture(modKestrand::GrabEntireScreen());
   imgStretch.SetPicture(picScreen.GetPicture());
-  Show();
+  ShowAgain();
   SaveStep();
+}
+
+// A capture taken from the notification area ends with the window back in its normal
+// state, not as a minimised window that the folder chooser would hang from.
+void frmMain::ShowAgain() {
+  if (WindowState() == forms::vbMinimized) SetWindowState(forms::vbNormal);
+  Show();
 }
 
 // Freezes the screen into the overlay, which finishes the capture.

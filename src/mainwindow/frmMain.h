@@ -77,6 +77,7 @@ class frmMain : public forms::Form {
   void ImgActive_Click();
   void imgEntire_Click();
   void imgCustom_Click();
+  void ShowAgain();
   void ShowHighlight(const forms::Image* highlighted);
   void picScreen_Change();
   void chkStretch_Click();
