@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "about/frmAbout.h"
 #include "forms/app.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/modTrayIcon.h"
@@ -200,4 +201,27 @@ TEST_F(Lifecycle, HighlightsFollowThePointerAsTheTableSays) {
   if (form.Dpi() == 96) {
     EXPECT_TRUE(screen.data == ReadResourceBitmap(IDB_ACTIVE_HOT).data);
   }
+}
+
+TEST_F(Lifecycle, AboutOpensOnceAndKeepsTheProgramAliveUntilClosed) {
+  frmAbout& about = frmAbout::Instance();
+  ::SendMessageA(form.hwnd(), WM_COMMAND, form.mAbout.Id(), 0);
+  ::SendMessageA(form.hwnd(), WM_COMMAND, form.mAbout.Id(), 0);
+  Pump(100);
+  ASSERT_TRUE(about.Visible());
+  int abouts = 0;
+  for (HWND w = ::FindWindowA(nullptr, "About"); w; w = ::FindWindowExA(nullptr, w, nullptr, "About")) ++abouts;
+  EXPECT_EQ(abouts, 1);
+  EXPECT_EQ(::GetWindow(about.hwnd(), GW_OWNER), nullptr);
+
+  form.MinimizeToTray();
+  {
+    DialogDriver yes(DialogDriver::Press(IDYES));
+    ::SendMessageA(form.hwnd(), WM_COMMAND, form.mExit.Id(), 0);
+    Pump(100);
+  }
+  EXPECT_FALSE(form.Loaded());
+  EXPECT_FALSE(ended) << "the about box is still open";
+  about.Unload();
+  EXPECT_TRUE(ended);
 }

@@ -27,22 +27,6 @@ class MainDesign : public ::testing::Test {
   frmMain& form = frmMain::Instance();
 };
 
-void PressKey(WORD key, bool shift = false) {
-  INPUT input[4] = {};
-  int n = 0;
-  auto add = [&](WORD k, DWORD flags) {
-    input[n].type = INPUT_KEYBOARD;
-    input[n].ki.wVk = k;
-    input[n++].ki.dwFlags = flags;
-  };
-  if (shift) add(VK_SHIFT, 0);
-  add(key, 0);
-  add(key, KEYEVENTF_KEYUP);
-  if (shift) add(VK_SHIFT, KEYEVENTF_KEYUP);
-  ::SendInput(static_cast<UINT>(n), input, sizeof input[0]);
-  Pump(80);
-}
-
 std::string MenuText(HMENU menu, UINT position) {
   char text[128] = {};
   ::GetMenuStringA(menu, position, text, sizeof text, MF_BYPOSITION);

@@ -115,7 +115,7 @@ float Container::ScaleFromPixels(int pixels) { return OwnerForm().ScaleFromPixel
 Windowless* Container::HitTest(POINT point) const {
   for (auto it = windowless_.rbegin(); it != windowless_.rend(); ++it) {
     RECT r = (*it)->PixelRect();
-    if ((*it)->Visible() && ::PtInRect(&r, point)) return *it;
+    if ((*it)->Visible() && (*it)->TakesMouse() && ::PtInRect(&r, point)) return *it;
   }
   return nullptr;
 }

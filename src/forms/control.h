@@ -59,6 +59,8 @@ class Windowless : public Control {
  public:
   Windowless(Container& parent, Twips design, bool visible);
   virtual void Paint(HDC dc) const = 0;  // dc in the container's client pixels
+  // Whether the mouse hits it; one that lets the mouse through leaves it to what lies under it.
+  virtual bool TakesMouse() const { return true; }
 
   std::function<void()> Click;
   MouseHandler MouseMove;

@@ -32,6 +32,24 @@ Picture Picture::FromResource(int id) {
   return bitmap ? FromHandles(bitmap, nullptr) : Picture{};
 }
 
+Picture Picture::FromIcon(int id, int size, COLORREF background) {
+  UniqueIcon icon(static_cast<HICON>(
+      ::LoadImageA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), IMAGE_ICON, size, size, 0)));
+  if (!icon) return Picture{};
+  WindowDC screen(nullptr, WindowDC::Area::Client);
+  UniqueBitmap bitmap(::CreateCompatibleBitmap(screen.get(), size, size));
+  if (!bitmap) return Picture{};
+  {
+    UniqueDC memory(::CreateCompatibleDC(screen.get()));
+    Selection selected(memory.get(), bitmap.get());
+    UniqueBrush back(::CreateSolidBrush(background));
+    RECT all{0, 0, size, size};
+    ::FillRect(memory.get(), &all, back.get());
+    ::DrawIconEx(memory.get(), 0, 0, icon.get(), size, size, 0, nullptr, DI_NORMAL);
+  }  // the bitmap leaves the memory context before the picture takes it
+  return FromHandles(bitmap.release(), nullptr);
+}
+
 ComPtr<IPicture> Picture::Ole() const {
   ComPtr<IPicture> ole;
   if (object_) object_->QueryInterface(IID_IPicture, reinterpret_cast<void**>(ole.put()));

@@ -21,6 +21,9 @@ class Picture {
   static Picture FromHandles(HBITMAP bitmap, HPALETTE palette);
   // A bitmap resource of this program file.
   static Picture FromResource(int id);
+  // An icon resource of this program file, `size` pixels square, laid over `background`
+  // where it is see-through: a plain bitmap that shows wherever a picture does.
+  static Picture FromIcon(int id, int size, COLORREF background);
 
   explicit operator bool() const noexcept { return static_cast<bool>(object_); }
   bool SameObject(const Picture& other) const noexcept { return object_.get() == other.object_.get(); }

@@ -40,6 +40,7 @@ frmMain::frmMain() : Form(MainDesign()) {
 
   mmuExit.Click = [this] { mmuExit_Click(); };
   mmuSystemTray.Click = [this] { MinimizeToTray(); };
+  mAbout.Click = [this] { mAbout_Click(); };
   mOpen.Click = [this] { RestoreFromTray(); };
   mExit.Click = [this] { mExit_Click(); };
 }

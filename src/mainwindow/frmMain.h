@@ -85,6 +85,7 @@ class frmMain : public forms::Form {
   void Image2_Click();
   void mmuExit_Click();
   void mExit_Click();
+  void mAbout_Click();
   void TrayIcon_Notify(UINT mouseMessage);
 
   bool iconAdded_ = false;  // the icon was added and not deleted since

@@ -1,4 +1,5 @@
 // Start, the close-to-tray decision, the ways out, the about box, and the hover highlights.
+#include "about/frmAbout.h"
 #include "forms/app.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/modTrayIcon.h"
@@ -34,6 +35,9 @@ void frmMain::mExit_Click() {
   Unload();
   frmCaptureRectangle::Instance().Unload();
 }
+
+// The about box stands on its own: modeless, without an owner.
+void frmMain::mAbout_Click() { frmAbout::Instance().Show(); }
 
 // Each pointer movement sets all three highlights, at most one of them shown.
 void frmMain::ShowHighlight(const forms::Image* highlighted) {

@@ -69,6 +69,18 @@ Pixels ReadResourceBitmap(int id) {
   return out;
 }
 
+Pixels ReadClient(HWND window, const RECT& area) {
+  POINT origin = ScreenOrigin(window);
+  RECT onScreen = area;
+  ::OffsetRect(&onScreen, origin.x, origin.y);
+  return ReadScreen(onScreen);
+}
+
+uint32_t PixelOf(COLORREF color) {
+  return (static_cast<uint32_t>(GetRValue(color)) << 16) |
+         (static_cast<uint32_t>(GetGValue(color)) << 8) | GetBValue(color);
+}
+
 uint32_t PatternColor(int x, int y) {
   return (static_cast<uint32_t>(x & 255) << 16) | (static_cast<uint32_t>(y & 255) << 8) |
          static_cast<uint32_t>(((x >> 8) << 4) | ((y >> 8) & 15));
@@ -152,6 +164,22 @@ void ClickMouse(int x, int y) {
   Pump(30);
   SendMouse(x, y, MOUSEEVENTF_LEFTUP);
   Pump(100);
+}
+
+void PressKey(WORD key, bool shift) {
+  INPUT input[4] = {};
+  int n = 0;
+  auto add = [&](WORD k, DWORD flags) {
+    input[n].type = INPUT_KEYBOARD;
+    input[n].ki.wVk = k;
+    input[n++].ki.dwFlags = flags;
+  };
+  if (shift) add(VK_SHIFT, 0);
+  add(key, 0);
+  add(key, KEYEVENTF_KEYUP);
+  if (shift) add(VK_SHIFT, KEYEVENTF_KEYUP);
+  ::SendInput(static_cast<UINT>(n), input, sizeof input[0]);
+  Pump(80);
 }
 
 size_t PrivateBytes() {

@@ -26,6 +26,8 @@ Pixels ReadBitmap(HBITMAP bitmap, HPALETTE palette = nullptr);
 Pixels ReadPicture(const forms::Picture& picture);
 Pixels ReadScreen(const RECT& area);  // screen coordinates
 Pixels ReadResourceBitmap(int id);
+Pixels ReadClient(HWND window, const RECT& area);  // the screen under part of a client area
+uint32_t PixelOf(COLORREF color);                  // a colour as Pixels holds it
 
 // The colour that the pattern puts at (x, y): every pixel tells its own coordinates.
 uint32_t PatternColor(int x, int y);
@@ -70,6 +72,8 @@ POINT ScreenOrigin(HWND window);
 // Real pointer input, in screen pixels.
 void MoveMouse(int x, int y);
 void ClickMouse(int x, int y);
+// A real key press and release, with Shift held when `shift`.
+void PressKey(WORD key, bool shift = false);
 
 // Process memory in bytes that is private to this process.
 size_t PrivateBytes();

@@ -1,0 +1,27 @@
+#include "about/frmAbout.h"
+
+namespace {
+
+forms::FormDesign AboutDesign() {
+  forms::FormDesign design;
+  design.caption = "About";
+  design.width = 6240;
+  design.height = 2280;
+  design.icon = IDI_PICTOREL;
+  return design;
+}
+
+}  // namespace
+
+frmAbout& frmAbout::Instance() {
+  static frmAbout form;
+  return form;
+}
+
+frmAbout::frmAbout() : Form(AboutDesign()) { cmdOK.Click = [this] { cmdOK_Click(); }; }
+
+forms::Picture frmAbout::ProgramIcon() {
+  return forms::Picture::FromIcon(IDI_PICTOREL, 32, ::GetSysColor(COLOR_BTNFACE));
+}
+
+void frmAbout::cmdOK_Click() { Unload(); }
