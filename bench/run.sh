@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 runs=${RUNS:-15}
 sizes=(1920x1080 3840x2160)
 
-for tool in hyperfine xwd import display compare Xvfb wine; do
+for tool in hyperfine xwd import display compare xdotool Xvfb wine; do
   command -v "$tool" >/dev/null || { echo "run.sh: $tool is missing: bash tools/deps.sh" >&2; exit 1; }
 done
 
@@ -23,9 +23,12 @@ exe="$PWD/build/i686/bin/bench_capture_to_file.exe"
 work=$(mktemp -d)
 logs=build/bench   # each tool's own output, for a closer look
 mkdir -p "$logs"
+rm -f "$logs/ours.bmp" "$logs/shot.xwd"
 work_win="Z:${work//\//\\}"   # the same folder as the Windows program sees it
-xvfb=""
+xvfb="" picture=""
 stop_display() {
+  if [ -n "$picture" ]; then kill "$picture" 2>/dev/null || true; wait "$picture" 2>/dev/null || true; fi
+  picture=""
   # This prefix's server only: others' prefixes have their own.
   [ -z "${WINEPREFIX:-}" ] || wineserver -k >/dev/null 2>&1 || true
   if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true; fi
@@ -48,9 +51,11 @@ declare -A in_process whole xwd import bitmap save_peak differ
 for size in "${sizes[@]}"; do
   echo "== $size" >&2
   start_display "$size"
-  # Something to capture: a colour cloud as the root window's background, which Wine leaves
-  # alone. (display exits with 1 even when it has set the background.)
-  display -seed 7 -size "$size" -window root plasma:fractal || true
+  # Something to capture: a colour cloud in a window over the whole screen. (Not the root
+  # window's background: on the 4K display it turns black after the first capture.)
+  display -geometry +0+0 -borderwidth 0 -seed 7 -size "$size" plasma:fractal &
+  picture=$!
+  timeout 60 xdotool search --sync --onlyvisible --classname '^display' >/dev/null
 
   # One Wine server for this display, kept running so that each run does not start one.
   source tools/wine-env.sh
@@ -80,6 +85,7 @@ for size in "${sizes[@]}"; do
 
   # The last files of both should hold the same pixels: a check that we timed a real capture.
   differ[$size]=$(compare -metric AE "$work/ours.bmp" "$work/shot.xwd" null: 2>&1 || true)
+  [ "${differ[$size]}" = 0 ] || cp "$work/ours.bmp" "$work/shot.xwd" "$logs/"   # to look at
 
   stop_display
 done
