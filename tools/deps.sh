@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what building and testing need on Debian 12, skipping what is there already.
+# Installs what building, testing and the benchmark need on Debian 12, skipping what is there already.
 set -euo pipefail
 
 packages=(
@@ -8,6 +8,7 @@ packages=(
   wine wine64 wine32:i386
   xvfb xauth x11-utils x11-apps xdotool imagemagick
   googletest
+  hyperfine   # bench/run.sh
 )
 
 sudo=""

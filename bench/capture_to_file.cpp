@@ -1,0 +1,184 @@
+// Capture-to-file benchmark: grabs the entire screen and writes it as a .bmp, as the
+// "Capture Entire Screen" button does, without the window around it.
+//
+//   bench_capture_to_file --runs N --out DIR   N timed grab+save rounds into DIR (each file
+//                                              deleted after its round), then the save's
+//                                              peak memory; prints medians and minimums
+//   bench_capture_to_file --once --out FILE    one grab+save, for timing the whole process
+#include <windows.h>
+#include <ole2.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "capture/modKestrand.h"
+#include "forms/savepicture.h"
+
+namespace {
+
+double Now() {
+  static const double ticksPerMs = [] {
+    LARGE_INTEGER frequency;
+    ::QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(frequency.QuadPart) / 1000.0;
+  }();
+  LARGE_INTEGER ticks;
+  ::QueryPerformanceCounter(&ticks);
+  return static_cast<double>(ticks.QuadPart) / ticksPerMs;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+double MiB(double bytes) { return bytes / (1024.0 * 1024.0); }
+
+// Grabs and saves once; false (with the reason printed) when either fails.
+bool CaptureToFile(const std::string& path, double* grabMs = nullptr, double* saveMs = nullptr) {
+  double start = Now();
+  forms::Picture picture = modKestrand::GrabEntireScreen();
+  double grabbed = Now();
+  forms::SaveResult saved = forms::SavePicture(picture, path);
+  double done = Now();
+  if (!saved.ok) {
+    std::fprintf(stderr, "saving %s failed: %s\n", path.c_str(), saved.reason.c_str());
+    return false;
+  }
+  if (grabMs) *grabMs = grabbed - start;
+  if (saveMs) *saveMs = done - grabbed;
+  return true;
+}
+
+PROCESS_MEMORY_COUNTERS_EX Memory() {
+  PROCESS_MEMORY_COUNTERS_EX counters{};
+  counters.cb = sizeof counters;
+  ::GetProcessMemoryInfo(::GetCurrentProcess(),
+                         reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof counters);
+  return counters;
+}
+
+struct SaveMemory {
+  SIZE_T bitmapBytes = 0;  // width * height * bytes per pixel of the grabbed bitmap
+  SIZE_T peakBeyond = 0;   // the most private memory the save held above its starting level
+  bool ok = false;
+};
+
+// Private memory is read as PagefileUsage: the same figure as PrivateUsage on Windows, and
+// the one Wine fills in (Wine 8 leaves PrivateUsage at 0 and reports the current level as the
+// peak). The peak counter never goes down, and the grab may already have set it higher than
+// the save will reach (a second whole-screen copy in flight), so a thread also samples the
+// level while the save runs; the counter counts only when the save raised it.
+SaveMemory MeasureSave(const std::string& path) {
+  SaveMemory result;
+  forms::Picture picture = modKestrand::GrabEntireScreen();
+  BITMAP info{};
+  ::GetObjectA(picture.Bitmap(), sizeof info, &info);
+  result.bitmapBytes = static_cast<SIZE_T>(info.bmWidth) * static_cast<SIZE_T>(info.bmHeight) *
+                       static_cast<SIZE_T>(info.bmBitsPixel / 8);
+
+  std::atomic<bool> sampling{false}, saving{true};
+  std::atomic<SIZE_T> sampledPeak{0};
+  std::thread sampler([&] {
+    sampling.store(true);
+    while (saving.load()) sampledPeak.store(std::max(sampledPeak.load(), Memory().PagefileUsage));
+  });
+  // The level with the sampler running, so that its own stack is not counted as the save's.
+  while (!sampling.load()) ::Sleep(0);
+  PROCESS_MEMORY_COUNTERS_EX before = Memory();
+  result.ok = forms::SavePicture(picture, path).ok;
+  saving.store(false);
+  sampler.join();
+  PROCESS_MEMORY_COUNTERS_EX after = Memory();
+
+  SIZE_T peak = std::max(sampledPeak.load(), after.PagefileUsage);
+  if (after.PeakPagefileUsage > before.PeakPagefileUsage) peak = std::max(peak, after.PeakPagefileUsage);
+  result.peakBeyond = peak > before.PagefileUsage ? peak - before.PagefileUsage : 0;
+  return result;
+}
+
+int Runs(int runs, const std::string& folder) {
+  // One untimed round first: the first grab and save pay for loading and setting up what
+  // every later one reuses.
+  std::string warmUp = folder + "\\bench_warm_up.bmp";
+  if (!CaptureToFile(warmUp)) return 1;
+  ::DeleteFileA(warmUp.c_str());
+
+  std::vector<double> totals, grabs, saves;
+  for (int i = 0; i < runs; ++i) {
+    std::string path = folder + "\\bench_" + std::to_string(i) + ".bmp";
+    double grabMs = 0, saveMs = 0;
+    if (!CaptureToFile(path, &grabMs, &saveMs)) return 1;
+    ::DeleteFileA(path.c_str());  // after the clock stopped: not part of the round
+    grabs.push_back(grabMs);
+    saves.push_back(saveMs);
+    totals.push_back(grabMs + saveMs);
+  }
+
+  std::string memoryPath = folder + "\\bench_memory.bmp";
+  SaveMemory memory = MeasureSave(memoryPath);
+  ::DeleteFileA(memoryPath.c_str());
+  if (!memory.ok) {
+    std::fprintf(stderr, "saving %s failed\n", memoryPath.c_str());
+    return 1;
+  }
+
+  std::printf("screen:          %d x %d\n", ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
+  std::printf("runs:            %d\n", runs);
+  auto line = [](const char* what, const std::vector<double>& ms) {
+    std::printf("%-16s median %8.2f ms   min %8.2f ms\n", what,
+                Median(ms), *std::min_element(ms.begin(), ms.end()));
+  };
+  line("grab+save:", totals);
+  line("  grab:", grabs);
+  line("  save:", saves);
+  std::printf("bitmap:          %10lu bytes (%.2f MiB)\n", static_cast<unsigned long>(memory.bitmapBytes),
+              MiB(static_cast<double>(memory.bitmapBytes)));
+  std::printf("save peak extra: %10lu bytes (%.2f MiB) above the level before the save\n",
+              static_cast<unsigned long>(memory.peakBeyond), MiB(static_cast<double>(memory.peakBeyond)));
+  return 0;
+}
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: bench_capture_to_file --runs N --out FOLDER\n"
+               "       bench_capture_to_file --once --out FILE\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Pictures are OLE picture objects.
+  if (FAILED(::OleInitialize(nullptr))) {
+    std::fprintf(stderr, "OleInitialize failed\n");
+    return 1;
+  }
+  int runs = 0;
+  bool once = false;
+  std::string out;
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) {
+      runs = std::atoi(argv[++i]);
+    } else if (!std::strcmp(argv[i], "--once")) {
+      once = true;
+    } else if (!std::strcmp(argv[i], "--out") && i + 1 < argc) {
+      out = argv[++i];
+    } else {
+      return Usage();
+    }
+  }
+  if (out.empty() || once == (runs > 0)) return Usage();
+
+  int status = once ? (CaptureToFile(out) ? 0 : 1) : Runs(runs, out);
+  ::OleUninitialize();
+  return status;
+}
