@@ -157,6 +157,7 @@ TEST(Capture, BitmapAndPaletteLiveExactlyAsLongAsThePicture) {
 TEST(Capture, ThousandScreenGrabsDoNotGrowMemory) {
   for (int i = 0; i < 20; ++i) modKestrand::GrabEntireScreen();
   size_t before = PrivateBytes();
+  ASSERT_GT(before, 0u) << "memory must be measurable for this test to mean anything";
   HBITMAP last = nullptr;
   for (int i = 0; i < 1000; ++i) {
     forms::Picture picture = modKestrand::GrabEntireScreen();
