@@ -72,6 +72,11 @@ TEST(SavePicture, EveryDepthReadsBackPixelForPixelWithStandardHeaders) {
     EXPECT_EQ(file[28] | (file[29] << 8), depth);
     EXPECT_EQ(Le32(file, 30), 0u) << "uncompressed";
     EXPECT_EQ(file.size(), 54 + table + stride * height);
+    if (depth == 32) {  // opaque for viewers that read the fourth byte as alpha
+      int transparent = 0;
+      for (size_t i = 54 + 3; i < file.size(); i += 4) transparent += file[i] != 0xFF;
+      EXPECT_EQ(transparent, 0);
+    }
 
     Pixels expected = ReadPicture(picture), back = ReadBitmapFile(path);
     ASSERT_EQ(back.width, width);

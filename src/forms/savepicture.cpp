@@ -44,6 +44,12 @@ bool WriteAll(HANDLE file, const void* data, size_t size) {
   return true;
 }
 
+// Windows ignores the fourth byte of a 32-bit pixel, but many viewers read it as alpha:
+// zero would show the capture as transparent.
+void MarkOpaque(uint8_t* pixels, size_t bytes) {
+  for (size_t i = 3; i < bytes; i += 4) pixels[i] = 0xFF;
+}
+
 // The folder part of a path, with its separator.
 std::string FolderOf(const std::string& path) {
   std::string::size_type slash = path.find_last_of("\\/");
@@ -127,6 +133,7 @@ SaveResult SavePicture(const Picture& picture, const std::string& path) {
         DibHeader request = dib;
         written = row == 0 || ::GetDIBits(dc.get(), bitmap, static_cast<UINT>(row), rows, band.data(),
                                           reinterpret_cast<BITMAPINFO*>(&request), DIB_RGB_COLORS);
+        if (written && depth == 32) MarkOpaque(band.data(), rows * stride);
         written = written && WriteAll(out.get(), band.data(), rows * stride);
       }
       written = written && ::FlushFileBuffers(out.get());

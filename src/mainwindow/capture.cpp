@@ -9,8 +9,20 @@ using forms::DoEvents;
 
 void frmMain::ImgActive_Click() {
   DoEvents();
+  HWND below = WindowBelow();
   Hide();
   DoEvents();
+  // Windows brings the next window forward at once when ours hides. Where the system does
+  // it later (Wine) or not at all, wait a moment for it, then bring the window that was under
+  // ours forward: the capture is of a window, not of nothing.
+  for (DWORD start = ::GetTickCount(); !::GetForegroundWindow() && ::GetTickCount() - start < 500;) {
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    DoEvents();
+  }
+  if (!::GetForegroundWindow() && below) {
+    ::SetForegroundWindow(below);
+    DoEvents();
+  }
   picScreen.SetPicture(modKestrand::GrabForegroundWindow());
   for (int pass = 0; pass < 4; ++pass) DoEvents();
   imgStretch.SetPicture(picScreen.GetPicture());
@@ -27,6 +39,15 @@ void frmMain::imgEntire_Click() {
   imgStretch.SetPicture(picScreen.GetPicture());
   ShowAgain();
   SaveStep();
+}
+
+// The first shown top-level window under ours in z-order, as the user sees them.
+HWND frmMain::WindowBelow() const {
+  for (HWND w = ::GetWindow(hwnd(), GW_HWNDNEXT); w; w = ::GetWindow(w, GW_HWNDNEXT)) {
+    if (::IsWindowVisible(w) && !::IsIconic(w) && !(::GetWindowLongA(w, GWL_EXSTYLE) & WS_EX_TOOLWINDOW))
+      return w;
+  }
+  return nullptr;
 }
 
 // A capture taken from the notification area ends with the window back in its normal

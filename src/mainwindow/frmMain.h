@@ -78,6 +78,7 @@ class frmMain : public forms::Form {
   void imgEntire_Click();
   void imgCustom_Click();
   void ShowAgain();
+  HWND WindowBelow() const;
   void ShowHighlight(const forms::Image* highlighted);
   void picScreen_Change();
   void chkStretch_Click();

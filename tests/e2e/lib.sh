@@ -8,7 +8,12 @@ program=$1
 work=$(mktemp -d)
 pid=""
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+fail() {
+  local shot="/tmp/e2e-fail-$(basename "$0" .sh).png"
+  import -window root "$shot" 2>/dev/null && echo "(the screen at the failure: $shot)" >&2
+  echo "FAIL: $*" >&2
+  exit 1
+}
 pass() { echo "ok: $*"; }
 
 cleanup() {
@@ -33,6 +38,10 @@ start_program() {
   cx=$((wx + border))
   cy=$((wy + wh - border - 393))
 }
+
+# The close button at the right of the caption, as Wine draws it.
+close_box() { xdotool mousemove $((wx + ww - 12)) $((wy + 11)) sleep 0.3 click 1 sleep 1; }
+file_exit() { xdotool mousemove $(at 16 -9) sleep 0.3 click 1 sleep 0.5 mousemove $(at 30 12) sleep 0.3 click 1 sleep 1; }
 
 program_running() { kill -0 "$pid" 2>/dev/null; }
 main_visible() { xdotool search --onlyvisible --name '^Vellamoor Pictorel$' >/dev/null 2>&1; }
@@ -90,3 +99,60 @@ wait_for() {  # wait_for SECONDS command...
 
 # Pixels that differ between two images (or parts of them, ImageMagick geometry).
 differing() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
+
+# Save options, in the main window's client pixels.
+option_automatic=(430 225)
+name_box=(444 268)
+select_folder=(451 300)
+
+set_name() {  # the sequence name, typed as a user would
+  click_at "${name_box[@]}"
+  xdotool key Home key shift+End type --delay 20 "$1"
+  sleep 0.2
+}
+
+# A picture of our own on the screen, at +X+Y, WxH; ImageMagick shows it in a plain X window.
+show_picture() {
+  convert -seed 7 -size "$1" plasma:fractal -depth 8 "PNG24:$work/picture.png"
+  display -borderwidth 0 -geometry "+$2+$3" "$work/picture.png" &
+  picture_pid=$!
+  # Until the screen really shows it.
+  for _ in $(seq 50); do
+    import -window root -crop "$1+$2+$3" +repage "$work/shown.png" 2>/dev/null
+    [ "$(differing "$work/shown.png" "$work/picture.png")" = 0 ] && return 0
+    sleep 0.2
+  done
+  fail "the test picture did not show on the screen"
+}
+
+# Waits for a file to be complete (its header's size reached) and answers whether it came.
+wait_file() {
+  for _ in $(seq 100); do
+    if [ -f "$1" ] && [ "$(stat -c %s "$1")" -ge 54 ] &&
+       [ "$(stat -c %s "$1")" -eq "$(od -An -tu4 -j2 -N4 "$1" | tr -d ' ')" ]; then return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# The part WxH+X+Y of a bitmap file and of the screen now: answers the pixels that differ.
+differs_from_screen() {  # file geometry [offset inside the file, default the same as on screen]
+  import -window root "$work/screen.png"
+  convert "$1" -alpha off -crop "${3:-$2}" +repage "$work/a.png"
+  convert "$work/screen.png" -alpha off -crop "$2" +repage "$work/b.png"
+  differing "$work/a.png" "$work/b.png"
+}
+
+# Picks a folder directly under /tmp in the classic folder chooser, by keyboard: from
+# Desktop down to "/", open it, type the name of tmp and of the folder, Enter.
+choose_tmp_folder() {
+  local box
+  box=$(find_window 'Browse for Folder')
+  [ -n "$box" ] || fail "no folder chooser opened"
+  sleep 0.5
+  xdotool key Down sleep 0.3 key Right sleep 0.8 key Right sleep 0.3
+  xdotool type --delay 60 tmp; sleep 0.5
+  xdotool key Right sleep 0.8 key Right sleep 0.3
+  xdotool type --delay 60 "$1"; sleep 0.5
+  xdotool key Return; sleep 1
+}

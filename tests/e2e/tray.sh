@@ -7,7 +7,7 @@ start_program
 tray_present && fail "the program starts with an icon"
 pass "started without an icon"
 
-xdotool key --window "$main" alt+F4; sleep 1
+close_box
 wait_for 5 tray_present || fail "closing the window shows no icon"
 main_visible && fail "the closed window is still shown"
 program_running || fail "closing the shown window ended the program"
@@ -18,7 +18,7 @@ wait_for 5 main_visible || fail "a left click on the icon does not restore the w
 pass "a left click on the icon restores the window"
 
 # File > Exit from the shown window: to the tray again, not out.
-xdotool mousemove $(at 16 -9) sleep 0.3 click 1 sleep 0.5 mousemove $(at 30 12) sleep 0.3 click 1; sleep 1
+file_exit
 main_visible && fail "File > Exit left the window shown"
 program_running || fail "File > Exit ended the program from the shown window"
 pass "File > Exit sends the window to the notification area"
