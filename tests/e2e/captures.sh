@@ -41,6 +41,7 @@ wait_file "$out/capture2.bmp" || { kill $mine 2>/dev/null; fail "the active-wind
 # Below the caption, whose colour changes when our window takes the front again.
 n=$(differs_from_screen "$out/capture2.bmp" "${mw}x$((mh - 30))+${mx}+$((my + 30))" "${mw}x$((mh - 30))+0+30")
 kill $mine 2>/dev/null || true
+pkill -f winemine || true
 [ "$n" = 0 ] || fail "active window: $n pixels differ from the screen"
 pass "the active window, frame included, from its button"
 

@@ -150,6 +150,9 @@ choose_tmp_folder() {
   box=$(find_window 'Browse for Folder')
   [ -n "$box" ] || fail "no folder chooser opened"
   sleep 0.5
+  # A click on the tree's first item, "Desktop", gives the tree the keys.
+  read -r bx by < <(xwininfo -id "$box" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}')
+  xdotool mousemove $((bx + 73)) $((by + 96)) sleep 0.2 click 1 sleep 0.3
   xdotool key Down sleep 0.3 key Right sleep 0.8 key Right sleep 0.3
   xdotool type --delay 60 tmp; sleep 0.5
   xdotool key Right sleep 0.8 key Right sleep 0.3
