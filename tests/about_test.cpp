@@ -58,31 +58,9 @@ class About : public ::testing::Test {
 }  // namespace
 
 TEST_F(About, WindowIsFixedCentredOwnerlessAndOfItsDesignSize) {
-  HWND window = form.hwnd();
-  EXPECT_EQ(WindowText(window), "About");
-  RECT client;
-  ::GetClientRect(window, &client);
-  EXPECT_EQ(client.right, Px(6240));
-  EXPECT_EQ(client.bottom, Px(2280));
-  if (form.Dpi() == 96) {
-    EXPECT_EQ(client.right, 416);
-    EXPECT_EQ(client.bottom, 152);
-  }
-  LONG style = ::GetWindowLongA(window, GWL_STYLE);
-  EXPECT_TRUE(style & WS_SYSMENU);
-  EXPECT_FALSE(style & WS_THICKFRAME) << "the border must not resize";
-  EXPECT_FALSE(style & WS_MINIMIZEBOX);
-  EXPECT_FALSE(style & WS_MAXIMIZEBOX);
-  UINT close = ::GetMenuState(::GetSystemMenu(window, FALSE), SC_CLOSE, MF_BYCOMMAND);
-  EXPECT_NE(close, static_cast<UINT>(-1)) << "no close box";
-  EXPECT_FALSE(close & MF_GRAYED) << "the close box is disabled";
-  RECT rect;
-  ::GetWindowRect(window, &rect);
-  EXPECT_NEAR((rect.left + rect.right) / 2, ::GetSystemMetrics(SM_CXSCREEN) / 2, 1);
-  EXPECT_NEAR((rect.top + rect.bottom) / 2, ::GetSystemMetrics(SM_CYSCREEN) / 2, 1);
-  EXPECT_EQ(::GetWindow(window, GW_OWNER), nullptr);
-  EXPECT_EQ(::GetParent(window), nullptr);
-  EXPECT_NE(::SendMessageA(window, WM_GETICON, ICON_BIG, 0), 0);
+  ExpectFixedCentredWindow(form, "About", 6240, 2280, 416, 152);
+  EXPECT_EQ(::GetWindow(form.hwnd(), GW_OWNER), nullptr);
+  EXPECT_EQ(::GetParent(form.hwnd()), nullptr);
 }
 
 TEST_F(About, ControlsSitWhereTheDesignPutsThemAndTheFocusStartsOnTheIcon) {

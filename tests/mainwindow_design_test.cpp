@@ -52,28 +52,7 @@ TEST_F(MainDesign, RunsAtTheExpectedDpi) {
 }
 
 TEST_F(MainDesign, WindowIsFixedCentredAndOfItsDesignSize) {
-  HWND window = form.hwnd();
-  char caption[64] = {};
-  ::GetWindowTextA(window, caption, sizeof caption);
-  EXPECT_STREQ(caption, "Vellamoor Pictorel");
-  RECT client;
-  ::GetClientRect(window, &client);
-  EXPECT_EQ(client.right, Px(9390));
-  EXPECT_EQ(client.bottom, Px(5895));
-  if (form.Dpi() == 96) {
-    EXPECT_EQ(client.right, 626);
-    EXPECT_EQ(client.bottom, 393);
-  }
-  LONG style = ::GetWindowLongA(window, GWL_STYLE);
-  EXPECT_TRUE(style & WS_SYSMENU);
-  EXPECT_FALSE(style & WS_THICKFRAME) << "the border must not resize";
-  EXPECT_FALSE(style & WS_MINIMIZEBOX);
-  EXPECT_FALSE(style & WS_MAXIMIZEBOX);
-  RECT rect;
-  ::GetWindowRect(window, &rect);
-  EXPECT_NEAR((rect.left + rect.right) / 2, ::GetSystemMetrics(SM_CXSCREEN) / 2, 1);
-  EXPECT_NEAR((rect.top + rect.bottom) / 2, ::GetSystemMetrics(SM_CYSCREEN) / 2, 1);
-  EXPECT_NE(::SendMessageA(window, WM_GETICON, ICON_BIG, 0), 0);
+  ExpectFixedCentredWindow(form, "Vellamoor Pictorel", 9390, 5895, 626, 393);
 }
 
 TEST_F(MainDesign, WindowedControlsSitExactlyWhereTheDesignPutsThem) {

@@ -53,6 +53,15 @@ void CollectWindowed(Container& container, std::vector<Windowed*>& out) {
   }
 }
 
+// The same, in tab order: the order they are created in and that Tab walks.
+std::vector<Windowed*> InTabOrder(Container& container) {
+  std::vector<Windowed*> windowed;
+  CollectWindowed(container, windowed);
+  std::stable_sort(windowed.begin(), windowed.end(),
+                   [](const Windowed* a, const Windowed* b) { return a->TabIndex() < b->TabIndex(); });
+  return windowed;
+}
+
 }  // namespace
 
 Form::Form(FormDesign design) : design_(design) {
@@ -162,12 +171,7 @@ void Form::Load() {
     ::SetWindowPos(hwnd_, nullptr, rect.left, rect.top, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
   }
 
-  // Windowed controls in tab order: that is the order Tab walks.
-  std::vector<Windowed*> windowed;
-  CollectWindowed(*this, windowed);
-  std::stable_sort(windowed.begin(), windowed.end(),
-                   [](const Windowed* a, const Windowed* b) { return a->TabIndex() < b->TabIndex(); });
-  for (Windowed* control : windowed) {
+  for (Windowed* control : InTabOrder(*this)) {
     // A control inside a container comes to life after its container.
     if (auto* parent = dynamic_cast<Windowed*>(&control->Parent()); parent && !parent->hwnd())
       parent->Create();
@@ -283,12 +287,8 @@ void Form::PopupMenu(const MenuItem& menu) {
 }
 
 std::vector<HWND> Form::TabStops() {
-  std::vector<Windowed*> windowed;
-  CollectWindowed(*this, windowed);
-  std::stable_sort(windowed.begin(), windowed.end(),
-                   [](const Windowed* a, const Windowed* b) { return a->TabIndex() < b->TabIndex(); });
   std::vector<HWND> stops;
-  for (const Windowed* control : windowed) {
+  for (const Windowed* control : InTabOrder(*this)) {
     HWND w = control->hwnd();
     if (w && ::IsWindowVisible(w) && ::IsWindowEnabled(w) &&
         (::GetWindowLongA(w, GWL_STYLE) & WS_TABSTOP) && control->TakesTabStop())

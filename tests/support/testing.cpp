@@ -2,6 +2,8 @@
 
 #include <psapi.h>
 
+#include <gtest/gtest.h>
+
 #include "forms/app.h"
 #include "mainwindow/frmMain.h"
 
@@ -98,13 +100,7 @@ LRESULT CALLBACK PatternProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width; ++x) pixels[static_cast<size_t>(y) * width + x] = PatternColor(x, y);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = TopDown32(width, height);
     ::SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(width), static_cast<DWORD>(height), 0, 0, 0,
                         static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
     ::EndPaint(window, &ps);
@@ -133,6 +129,46 @@ PatternWindow::PatternWindow(int left, int top, int width, int height, bool fram
 PatternWindow::~PatternWindow() {
   ::DestroyWindow(hwnd_);
   Pump(50);
+}
+
+BITMAPINFO TopDown32(int width, int height) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  return info;
+}
+
+void ExpectFixedCentredWindow(const forms::Form& form, const char* caption, int width, int height,
+                              int width96, int height96) {
+  HWND window = form.hwnd();
+  char text[64] = {};
+  ::GetWindowTextA(window, text, sizeof text);
+  EXPECT_STREQ(text, caption);
+  RECT client;
+  ::GetClientRect(window, &client);
+  EXPECT_EQ(client.right, ::MulDiv(width, form.Dpi(), 1440));
+  EXPECT_EQ(client.bottom, ::MulDiv(height, form.Dpi(), 1440));
+  if (form.Dpi() == 96) {
+    EXPECT_EQ(client.right, width96);
+    EXPECT_EQ(client.bottom, height96);
+  }
+  LONG style = ::GetWindowLongA(window, GWL_STYLE);
+  EXPECT_TRUE(style & WS_SYSMENU);
+  EXPECT_FALSE(style & WS_THICKFRAME) << "the border must not resize";
+  EXPECT_FALSE(style & WS_MINIMIZEBOX);
+  EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+  UINT close = ::GetMenuState(::GetSystemMenu(window, FALSE), SC_CLOSE, MF_BYCOMMAND);
+  EXPECT_NE(close, static_cast<UINT>(-1)) << "no close box";
+  EXPECT_FALSE(close & MF_GRAYED) << "the close box is disabled";
+  RECT rect;
+  ::GetWindowRect(window, &rect);
+  EXPECT_NEAR((rect.left + rect.right) / 2, ::GetSystemMetrics(SM_CXSCREEN) / 2, 1);
+  EXPECT_NEAR((rect.top + rect.bottom) / 2, ::GetSystemMetrics(SM_CYSCREEN) / 2, 1);
+  EXPECT_NE(::SendMessageA(window, WM_GETICON, ICON_BIG, 0), 0);
 }
 
 POINT ScreenOrigin(HWND window) {

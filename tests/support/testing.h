@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/form.h"
 #include "forms/picture.h"
 
 namespace testing_support {
@@ -46,25 +47,27 @@ class PatternWindow {
   HWND hwnd_ = nullptr;
 };
 
+// A header for 32-bit top-down rows, as SetDIBits and SetDIBitsToDevice take them.
+BITMAPINFO TopDown32(int width, int height);
+
 // A picture of `width` x `height` whose pixels come from `color(x, y)`.
 template <typename Color>
 forms::Picture MakePicture(int width, int height, Color color) {
   std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) pixels[static_cast<size_t>(y) * width + x] = color(x, y);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  BITMAPINFO info = TopDown32(width, height);
   HDC screen = ::GetDC(nullptr);
   HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
   ::SetDIBits(screen, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
   ::ReleaseDC(nullptr, screen);
   return forms::Picture::FromHandles(bitmap, nullptr);
 }
+
+// A fixed, centred top-level form with a close box and an icon, whose client area is
+// `width` x `height` twips (at 96 DPI: `width96` x `height96` pixels).
+void ExpectFixedCentredWindow(const forms::Form& form, const char* caption, int width, int height,
+                              int width96, int height96);
 
 // Where a control's client area starts on the screen.
 POINT ScreenOrigin(HWND window);
