@@ -52,7 +52,7 @@ start_display() {
 }
 
 declare -A in_process whole xwd import bitmap save_peak differ
-declare -A outline_move whole_move
+declare -A outline_move whole_move load
 
 for size in "${sizes[@]}"; do
   echo "== $size" >&2
@@ -95,6 +95,8 @@ for size in "${sizes[@]}"; do
 
   # The selection overlay over the same screen: a drag by window messages, each move timed
   # until its repaint is on the display. It checks what it shows, and fails if it is wrong.
+  # Its times follow the machine's load closely (each repaint waits on the Wine server).
+  load[$size]=$(cut -d' ' -f1 /proc/loadavg)
   wine "$overlay_exe" --moves "$moves" 2>&1 | tr -d '\r' >"$logs/overlay-$size.txt" \
     || { cat "$logs/overlay-$size.txt" >&2; exit 1; }
   times_of() { awk -v w="$1" '$1 == w {print $3, $6, $9, $11}' "$logs/overlay-$size.txt"; }
@@ -131,13 +133,14 @@ echo
 echo "Selection overlay: ms from a pointer move until its repaint is on the display, $moves moves"
 echo "  outline: as the overlay repaints (the old and the new outline only)"
 echo "  whole:   the whole window repainted on each move, for comparison"
-printf '%-10s %8s %8s %8s %9s %8s %8s %8s %9s %14s\n' screen outline p95 max "moves/s" \
-  whole p95 max "moves/s" "whole / outline"
+echo "  load:    the machine's load average (1 minute) when the overlay run began"
+printf '%-10s %8s %8s %8s %9s %8s %8s %8s %9s %16s %6s\n' screen outline p95 max "moves/s" \
+  whole p95 max "moves/s" "whole / outline" load
 for s in "${sizes[@]}"; do
   read -r o50 o95 omax orate <<<"${outline_move[$s]}"
   read -r w50 w95 wmax wrate <<<"${whole_move[$s]}"
-  printf '%-10s %8s %8s %8s %9s %8s %8s %8s %9s %14s\n' "$s" "$o50" "$o95" "$omax" "$orate" \
-    "$w50" "$w95" "$wmax" "$wrate" "$(ratio "$w50" "$o50")"
+  printf '%-10s %8s %8s %8s %9s %8s %8s %8s %9s %16s %6s\n' "$s" "$o50" "$o95" "$omax" "$orate" \
+    "$w50" "$w95" "$wmax" "$wrate" "$(ratio "$w50" "$o50")" "${load[$s]}"
 done
 echo "Checked on the display (a failure stops the run), and no file saved:"
 for s in "${sizes[@]}"; do
