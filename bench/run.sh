@@ -2,12 +2,15 @@
 # Capture-to-file benchmark: grabbing the whole screen into a file with vmPictorel's code,
 # beside xwd and ImageMagick's import, on virtual displays of 1920x1080 and 3840x2160 at
 # 24 bits. Prints the medians, the peers' medians over ours, and the save's peak memory.
+# Then, on the same displays, the selection overlay's redraw per pointer move.
 #
 # Usage, from the project's folder:  bash bench/run.sh     (RUNS=30 bash bench/run.sh for more)
+# MOVES=600 bash bench/run.sh drags the overlay's box through more moves.
 set -euo pipefail
 unset WINEPREFIX   # set below, to the project's own prefix
 cd "$(dirname "$0")/.."
 runs=${RUNS:-15}
+moves=${MOVES:-300}
 sizes=(1920x1080 3840x2160)
 
 for tool in hyperfine xwd import display compare xdotool Xvfb wine; do
@@ -19,6 +22,8 @@ done
 cmake build/i686 >/dev/null
 cmake --build build/i686 --target bench_capture_to_file >/dev/null
 exe="$PWD/build/i686/bin/bench_capture_to_file.exe"
+cmake --build build/i686 --target bench_overlay_redraw >/dev/null
+overlay_exe="$PWD/build/i686/bin/bench_overlay_redraw.exe"
 
 work=$(mktemp -d)
 logs=build/bench   # each tool's own output, for a closer look
@@ -47,6 +52,7 @@ start_display() {
 }
 
 declare -A in_process whole xwd import bitmap save_peak differ
+declare -A outline_move whole_move load
 
 for size in "${sizes[@]}"; do
   echo "== $size" >&2
@@ -87,6 +93,16 @@ for size in "${sizes[@]}"; do
   differ[$size]=$(compare -metric AE "$work/ours.bmp" "$work/shot.xwd" null: 2>&1 || true)
   [ "${differ[$size]}" = 0 ] || cp "$work/ours.bmp" "$work/shot.xwd" "$logs/"   # to look at
 
+  # The selection overlay over the same screen: a drag by window messages, each move timed
+  # until its repaint is on the display. It checks what it shows, and fails if it is wrong.
+  # Its times follow the machine's load closely (each repaint waits on the Wine server).
+  load[$size]=$(cut -d' ' -f1 /proc/loadavg)
+  wine "$overlay_exe" --moves "$moves" 2>&1 | tr -d '\r' >"$logs/overlay-$size.txt" \
+    || { cat "$logs/overlay-$size.txt" >&2; exit 1; }
+  times_of() { awk -v w="$1" '$1 == w {print $3, $6, $9, $11}' "$logs/overlay-$size.txt"; }
+  outline_move[$size]=$(times_of outline:)
+  whole_move[$size]=$(times_of whole:)
+
   stop_display
 done
 
@@ -112,4 +128,21 @@ echo "Saving: peak private memory above the level before the save, beside the bi
 printf '%-10s %12s %12s %20s\n' screen "save peak" bitmap "pixels unlike xwd's"
 for s in "${sizes[@]}"; do
   printf '%-10s %12s %12s %20s\n' "$s" "${save_peak[$s]}" "${bitmap[$s]}" "${differ[$s]}"
+done
+echo
+echo "Selection overlay: ms from a pointer move until its repaint is on the display, $moves moves"
+echo "  outline: as the overlay repaints (the old and the new outline only)"
+echo "  whole:   the whole window repainted on each move, for comparison"
+echo "  load:    the machine's load average (1 minute) when the overlay run began"
+printf '%-10s %8s %8s %8s %9s %8s %8s %8s %9s %16s %6s\n' screen outline p95 max "moves/s" \
+  whole p95 max "moves/s" "whole / outline" load
+for s in "${sizes[@]}"; do
+  read -r o50 o95 omax orate <<<"${outline_move[$s]}"
+  read -r w50 w95 wmax wrate <<<"${whole_move[$s]}"
+  printf '%-10s %8s %8s %8s %9s %8s %8s %8s %9s %16s %6s\n' "$s" "$o50" "$o95" "$omax" "$orate" \
+    "$w50" "$w95" "$wmax" "$wrate" "$(ratio "$w50" "$o50")" "${load[$s]}"
+done
+echo "Checked on the display (a failure stops the run), and no file saved:"
+for s in "${sizes[@]}"; do
+  echo "  $s: $(awk '/^checks:/ {$1 = ""; print substr($0, 2)}' "$logs/overlay-$s.txt"); $(grep '^saved files:' "$logs/overlay-$s.txt")"
 done
