@@ -58,6 +58,8 @@ sleep 1
 xdotool mousemove 20 630 mousedown 1 mousemove 90 700 sleep 0.2 mouseup 1
 wait_file "$out/capture4.bmp" || fail "the popup's selected area wrote no capture4.bmp"
 [ "$(identify -format %wx%h "$out/capture4.bmp")" = 70x70 ] || fail "the popup's rectangle is not 70x70"
+n=$(differs_from_screen "$out/capture4.bmp" 70x70+20+630 70x70+0+0)
+[ "$n" = 0 ] || fail "popup selected area: $n pixels differ from the screen"
 main_visible || fail "the popup's selected area left the window hidden"
 close_box
 popup_item active
