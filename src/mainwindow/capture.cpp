@@ -12,17 +12,7 @@ void frmMain::ImgActive_Click() {
   HWND below = WindowBelow();
   Hide();
   DoEvents();
-  // Windows brings the next window forward at once when ours hides. Where the system does
-  // it later (Wine) or not at all, wait a moment for it, then bring the window that was under
-  // ours forward: the capture is of a window, not of nothing.
-  for (DWORD start = ::GetTickCount(); !::GetForegroundWindow() && ::GetTickCount() - start < 500;) {
-    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    DoEvents();
-  }
-  if (!::GetForegroundWindow() && below) {
-    ::SetForegroundWindow(below);
-    DoEvents();
-  }
+  AwaitForeground(below);
   picScreen.SetPicture(modKestrand::GrabForegroundWindow());
   for (int pass = 0; pass < 4; ++pass) DoEvents();
   imgStretch.SetPicture(picScreen.GetPicture());
@@ -48,6 +38,20 @@ HWND frmMain::WindowBelow() const {
       return w;
   }
   return nullptr;
+}
+
+// Windows brings the next window forward at once when ours hides. Where the system does it
+// later (Wine) or not at all, wait a moment for it, then bring forward the window that was
+// under ours: the capture is of a window, not of nothing.
+void frmMain::AwaitForeground(HWND below) {
+  for (DWORD start = ::GetTickCount(); !::GetForegroundWindow() && ::GetTickCount() - start < 500;) {
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    DoEvents();
+  }
+  if (!::GetForegroundWindow() && below) {
+    ::SetForegroundWindow(below);
+    DoEvents();
+  }
 }
 
 // A capture taken from the notification area ends with the window back in its normal

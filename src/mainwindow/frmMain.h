@@ -79,6 +79,7 @@ class frmMain : public forms::Form {
   void imgCustom_Click();
   void ShowAgain();
   HWND WindowBelow() const;
+  void AwaitForeground(HWND below);
   void ShowHighlight(const forms::Image* highlighted);
   void picScreen_Change();
   void chkStretch_Click();
