@@ -11,7 +11,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
   ::InitCommonControlsEx(&controls);
   frmMain::Instance().Show();
-  int code = forms::RunMessageLoop();
-  ::OleUninitialize();
-  return code;
+  // No OleUninitialize: the forms live to the end of the process and still hold their
+  // pictures; the process's end releases them.
+  return forms::RunMessageLoop();
 }

@@ -30,6 +30,7 @@ TEST(CaptureArithmetic, ScreenPixelsFromTwipsRoundHalvesToEven) {
       {1024 * 15.0f, 15.0f, 1024},   // 96 DPI
       {1920 * 10.0f, 10.0f, 1920},   // 144 DPI
       {3840 * 15.0f, 15.0f, 3840},
+      {3840 * 7.0f, 7.0f, 3840},     // 192 DPI: the screen reports whole twips per pixel
       {22.5f, 15.0f, 1},             // 22 / 15
       {29.5f, 15.0f, 2},             // 30 / 15
       {16000.5f, 12.5f, 1333},       // 16000 / 12

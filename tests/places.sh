@@ -7,7 +7,7 @@ set -u
 action=$1 dir=$2
 case "$action" in
   setup)
-    "$0" cleanup "$dir"
+    bash "$0" cleanup "$dir"
     mkdir -p "$dir/full" "$dir/readonly"
     mount -t tmpfs -o size=256k tmpfs "$dir/full" 2>/dev/null && touch "$dir/full-mounted"
     mount -t tmpfs -o ro,size=64k tmpfs "$dir/readonly" 2>/dev/null && touch "$dir/readonly-mounted"

@@ -13,8 +13,8 @@ constexpr uint32_t kDarkGrey = 0x404040, kRed = 0xFF0000, kBlue = 0x0000FF, kGre
 class Preview : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (form.Dpi() != 96) GTEST_SKIP() << "the pane's pixels are checked at 96 DPI";
     form.Show();
+    if (form.Dpi() != 96) GTEST_SKIP() << "the pane's pixels are checked at 96 DPI";
     Pump(100);
   }
   void TearDown() override {

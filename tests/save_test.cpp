@@ -180,7 +180,7 @@ TEST_F(Saving, FailedWritesLeaveNoFileAndTheStateAsItWas) {
     EXPECT_EQ(modBrowse::SequenceNumber, 0);
     EXPECT_EQ(form.lblSaveTo.Caption(), place);
   }
-  if (places.size() > 1) {
+  if (dir && FileExists(Place("full-mounted"))) {
     WIN32_FIND_DATAA found;
     HANDLE any = ::FindFirstFileA((full + "\\*.*").c_str(), &found);
     int files = 0;

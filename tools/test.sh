@@ -10,6 +10,7 @@ bash tools/build.sh i686 x86_64
 for n in $(seq 90 140); do
   [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
 done
+[ -n "${display:-}" ] || { echo "no free display number between :90 and :140" >&2; exit 1; }
 Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 export DISPLAY=$display
@@ -20,6 +21,7 @@ cleanup() {
 }
 trap cleanup EXIT
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+xdpyinfo >/dev/null 2>&1 || { echo "the virtual display $display did not start" >&2; exit 1; }
 
 # One Wine server and its services for the whole run, on this display, started outside
 # ctest so that no test waits on them. A server left from another display goes first.

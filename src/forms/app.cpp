@@ -1,5 +1,7 @@
 #include "forms/app.h"
 
+#include <algorithm>
+
 #include "forms/form.h"
 
 namespace forms {
@@ -46,7 +48,9 @@ int SystemDpi() {
   return dpi > 0 ? dpi : 96;
 }
 
-float TwipsPerPixelX() { return 1440.0f / static_cast<float>(SystemDpi()); }
+// A whole number, as the screen's size in twips is a whole multiple of it: 15 at 96 DPI,
+// 10 at 144, 7 at 192. Sizes in pixels computed back from twips are then exact at any DPI.
+float TwipsPerPixelX() { return static_cast<float>(std::max(1, 1440 / SystemDpi())); }
 float TwipsPerPixelY() { return TwipsPerPixelX(); }
 float Width() { return static_cast<float>(::GetSystemMetrics(SM_CXSCREEN)) * TwipsPerPixelX(); }
 float Height() { return static_cast<float>(::GetSystemMetrics(SM_CYSCREEN)) * TwipsPerPixelY(); }

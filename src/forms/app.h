@@ -27,7 +27,7 @@ extern std::function<void()> OnLastFormUnloaded;
 
 namespace Screen {
 int SystemDpi();             // pixels per inch of the screen
-float TwipsPerPixelX();      // 1440 / DPI
+float TwipsPerPixelX();      // 1440 / DPI, a whole number
 float TwipsPerPixelY();
 float Width();               // the screen's size in twips
 float Height();

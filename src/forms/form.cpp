@@ -72,7 +72,13 @@ Form::Form(FormDesign design) : design_(design) {
 }
 
 Form::~Form() {
-  if (hwnd_) ::DestroyWindow(hwnd_);
+  // The controls are gone already (members of the derived form): the windows go without
+  // reaching them.
+  if (hwnd_) {
+    ::SetMenu(hwnd_, nullptr);
+    ::SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
+    ::DestroyWindow(hwnd_);
+  }
   auto& forms = AllForms();
   forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
 }
@@ -193,7 +199,8 @@ void Form::Hide() {
 bool Form::Visible() const { return hwnd_ && ::IsWindowVisible(hwnd_); }
 
 bool Form::Unload(int unloadMode) {
-  if (!hwnd_ || unloading_) return true;
+  if (!hwnd_) return true;
+  if (unloading_) return false;  // already being asked; that unload decides
   unloading_ = true;
   int cancel = 0;
   Form_QueryUnload(cancel, unloadMode);
@@ -212,6 +219,7 @@ void Form::WindowDestroyed() {
   DrawStyle = design_.drawStyle;
   DrawWidth = design_.drawWidth;
   ForeColor = design_.foreColor;
+  ::SetMenu(hwnd_, nullptr);  // ours to destroy, not the window's
   hwnd_ = nullptr;
   lastFocus_ = nullptr;
   menuBar_.reset();
@@ -257,7 +265,9 @@ void Form::Refresh() {
 
 void Form::Move(int left, int top, int width, int height) {
   Load();
-  ::SetWindowPos(hwnd_, nullptr, ToPixels(left), ToPixels(top), ToPixels(width), ToPixels(height),
+  float perPixel = Screen::TwipsPerPixelX();
+  auto pixels = [perPixel](int twips) { return static_cast<int>(std::lround(static_cast<float>(twips) / perPixel)); };
+  ::SetWindowPos(hwnd_, nullptr, pixels(left), pixels(top), pixels(width), pixels(height),
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -394,6 +404,7 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case 0x02E0: {  // WM_DPICHANGED: follow the monitor's DPI, keeping the design in twips
       dpi_ = HIWORD(wParam);
+      UniqueFont previous = std::move(font_);  // in use by the controls until they are placed
       MakeFont();
       const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
       if (design_.width <= 0) {  // sized by its own code (a borderless overlay)

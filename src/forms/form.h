@@ -60,7 +60,8 @@ class Form : public Container {
   int WindowState() const;
   void SetWindowState(int state);
   void Refresh();  // repaints the form and its children at once
-  void Move(int left, int top, int width, int height);  // window rectangle, in twips
+  // The window rectangle, in the screen's twips (Screen::TwipsPerPixelX to the pixel).
+  void Move(int left, int top, int width, int height);
 
   const Picture& GetPicture() const { return picture_; }
   void SetPicture(const Picture& picture);

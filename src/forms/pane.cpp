@@ -8,6 +8,11 @@ namespace forms {
 Pane::Pane(Container& parent, Twips rect, int tabIndex, const char* caption, bool tabStop)
     : Windowed(parent, rect, tabIndex, true), caption_(caption), tabStop_(tabStop) {}
 
+// A pane that ends before its form's window: its window stops reaching it first.
+Pane::~Pane() {
+  if (hwnd_) ::SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
+}
+
 void Pane::Create() {
   const char* windowClass = RegisterClass("PictorelPane", 0, nullptr);
   CreateChild(windowClass, caption_, WS_CLIPCHILDREN | (tabStop_ ? WS_TABSTOP : 0u),

@@ -15,6 +15,7 @@ namespace forms {
 class Pane : public Windowed, public Container {
  public:
   Pane(Container& parent, Twips rect, int tabIndex, const char* caption, bool tabStop);
+  ~Pane() override;
 
   HWND hwnd() const override { return Windowed::hwnd(); }
   Form& OwnerForm() override { return parent_.OwnerForm(); }

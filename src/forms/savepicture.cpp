@@ -133,12 +133,13 @@ SaveResult SavePicture(const Picture& picture, const std::string& path) {
         DibHeader request = dib;
         written = row == 0 || ::GetDIBits(dc.get(), bitmap, static_cast<UINT>(row), rows, band.data(),
                                           reinterpret_cast<BITMAPINFO*>(&request), DIB_RGB_COLORS);
+        if (!written) result.reason = "The picture's pixels could not be read.";
         if (written && depth == 32) MarkOpaque(band.data(), rows * stride);
         written = written && WriteAll(out.get(), band.data(), rows * stride);
       }
       written = written && ::FlushFileBuffers(out.get());
     }
-    if (!written) result.reason = SystemReason(::GetLastError());
+    if (!written && result.reason.empty()) result.reason = SystemReason(::GetLastError());
   }
   // The file takes its name only when complete, and never another file's place.
   if (written && !::MoveFileExA(temporary, path.c_str(), MOVEFILE_WRITE_THROUGH)) {

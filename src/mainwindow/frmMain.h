@@ -89,6 +89,7 @@ class frmMain : public forms::Form {
   void mExit_Click();
   void mAbout_Click();
   void TrayIcon_Notify(UINT mouseMessage);
+  void RemoveTrayIcon();
 
   bool iconAdded_ = false;  // the icon was added and not deleted since
 };

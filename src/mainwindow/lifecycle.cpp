@@ -24,10 +24,7 @@ void frmMain::Form_QueryUnload(int& cancel, int /*unloadMode*/) {
   }
 }
 
-void frmMain::Form_Unload(int& /*cancel*/) {
-  ::Shell_NotifyIconA(NIM_DELETE, &modTrayIcon::TrayIconData);
-  iconAdded_ = false;
-}
+void frmMain::Form_Unload(int& /*cancel*/) { RemoveTrayIcon(); }
 
 void frmMain::mmuExit_Click() { Unload(); }
 

@@ -11,6 +11,12 @@ void frmMain::MinimizeToTray() {
   SetWindowState(forms::vbMinimized);
 }
 
+// Deleting an icon that was never added names none and changes nothing.
+void frmMain::RemoveTrayIcon() {
+  ::Shell_NotifyIconA(NIM_DELETE, &modTrayIcon::TrayIconData);
+  iconAdded_ = false;
+}
+
 void frmMain::RestoreFromTray() {
   SetWindowState(forms::vbNormal);
   ::SetForegroundWindow(hwnd());
@@ -50,8 +56,7 @@ bool frmMain::Form_Message(UINT message, WPARAM /*wParam*/, LPARAM lParam, LRESU
     return true;
   }
   if (message == WM_ENDSESSION) {
-    if (iconAdded_) ::Shell_NotifyIconA(NIM_DELETE, &modTrayIcon::TrayIconData);
-    iconAdded_ = false;
+    RemoveTrayIcon();
     return true;
   }
   return false;

@@ -7,7 +7,8 @@
 
 namespace modBrowse {
 
-// The running number of the next file; counts the files written in this run.
+// The running number to try next: 0 at start, past the last file written; numbers already
+// taken in the folder are skipped.
 extern int SequenceNumber;
 
 // The shell's folder chooser over `hWndOwner`: the chosen folder's path, or "" for a cancel

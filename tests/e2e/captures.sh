@@ -40,8 +40,7 @@ wait_file "$out/capture2.bmp" || { kill $mine 2>/dev/null; fail "the active-wind
   { kill $mine 2>/dev/null; fail "the active window is $(identify -format %wx%h "$out/capture2.bmp"), not ${mw}x${mh} with its frame"; }
 # Below the caption, whose colour changes when our window takes the front again.
 n=$(differs_from_screen "$out/capture2.bmp" "${mw}x$((mh - 30))+${mx}+$((my + 30))" "${mw}x$((mh - 30))+0+30")
-kill $mine 2>/dev/null || true
-pkill -f winemine || true
+kill "$(xdotool getwindowpid "$other" 2>/dev/null)" 2>/dev/null || kill $mine 2>/dev/null || true
 [ "$n" = 0 ] || fail "active window: $n pixels differ from the screen"
 pass "the active window, frame included, from its button"
 

@@ -18,11 +18,11 @@ for i in $(seq 0 $((count - 1))); do
   wait_file "$file" || fail "capture $i: no capture$i.bmp ($(ls "$out" | tail -3))"
   [ "$(stat -c %s "$file")" -eq "$size" ] || fail "capture $i: $(stat -c %s "$file") bytes, not $size"
   rm -f "$file"   # checked: the disk need not hold them all
-  [ "$i" -eq 50 ] && early=$(memory)
+  [ "$i" -eq $(( count > 100 ? 50 : 0 )) ] && early=$(memory)
 done
 late=$(memory)
 ls "$out" | grep -q '\.tmp$' && fail "temporary files are left: $(ls "$out")"
 growth=$(( (late - early) / 1024 ))
-echo "memory (resident): $((early / 1024)) MiB after 50 captures, $((late / 1024)) MiB after $count"
+echo "memory (resident): $((early / 1024)) MiB early on, $((late / 1024)) MiB after $count captures"
 [ "$growth" -lt 24 ] || fail "memory grew by $growth MiB over $((count - 50)) captures"
 pass "$count captures, each whole and numbered in turn; memory grew by $growth MiB"

@@ -14,7 +14,6 @@ int main(int argc, char** argv) {
   ::InitCommonControlsEx(&controls);
   forms::OnLastFormUnloaded = nullptr;
   ::testing::InitGoogleTest(&argc, argv);
-  int result = RUN_ALL_TESTS();
-  ::OleUninitialize();
-  return result;
+  // No OleUninitialize: the shared forms outlive main and still hold their pictures.
+  return RUN_ALL_TESTS();
 }
