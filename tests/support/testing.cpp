@@ -293,11 +293,10 @@ DialogDriver::Action DialogDriver::ChooseFolder(const std::string& path) {
     ::SetCursorPos(0, 0);
     std::string leaf = path.substr(path.find_last_of('\\') + 1);
     HWND tree = ::FindWindowExA(dialog, nullptr, "SysTreeView32", nullptr);
+    // The dialog rebuilds its tree when the shell reports a change (a folder a test has just
+    // made, say), which can drop the selection: it must hold over a few looks in a row.
     ITEMIDLIST* item = ::ILCreateFromPathA(path.c_str());
-    for (int attempt = 0; attempt < 10; ++attempt) {
-      Pump(100);
-      ::SendMessageA(dialog, BFFM_SETSELECTIONA, FALSE, reinterpret_cast<LPARAM>(item));
-      Pump(50);
+    auto selected = [&] {
       char text[MAX_PATH] = {};
       TVITEMA shown{};
       shown.mask = TVIF_TEXT;
@@ -305,7 +304,22 @@ DialogDriver::Action DialogDriver::ChooseFolder(const std::string& path) {
       shown.pszText = text;
       shown.cchTextMax = MAX_PATH;
       ::SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&shown));
-      if (leaf.empty() || !tree || leaf == text) break;
+      return leaf.empty() || !tree || leaf == text;
+    };
+    for (int look = 0, held = 0; look < 40 && held < 3; ++look) {
+      if (look == 0 || !selected()) {
+        held = 0;
+        // By item list (which reaches drive roots) and by path in turn: either may be the
+        // one that takes.
+        if (look % 2 == 0) {
+          ::SendMessageA(dialog, BFFM_SETSELECTIONA, FALSE, reinterpret_cast<LPARAM>(item));
+        } else {
+          ::SendMessageA(dialog, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(path.c_str()));
+        }
+      } else {
+        ++held;
+      }
+      Pump(100);
     }
     ::ILFree(item);
     ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
