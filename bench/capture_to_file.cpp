@@ -20,25 +20,12 @@
 
 #include "capture/modKestrand.h"
 #include "forms/savepicture.h"
+#include "timing.h"
 
 namespace {
 
-double Now() {
-  static const double ticksPerMs = [] {
-    LARGE_INTEGER frequency;
-    ::QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(frequency.QuadPart) / 1000.0;
-  }();
-  LARGE_INTEGER ticks;
-  ::QueryPerformanceCounter(&ticks);
-  return static_cast<double>(ticks.QuadPart) / ticksPerMs;
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
+using bench::Median;
+using bench::Now;
 
 double MiB(double bytes) { return bytes / (1024.0 * 1024.0); }
 

@@ -25,22 +25,15 @@
 #include "forms/app.h"
 #include "forms/handle.h"
 #include "mainwindow/frmMain.h"
+#include "timing.h"
 #include "selection/frmCaptureRectangle.h"
 
 namespace {
 
 using forms::WindowDC;
 
-double Now() {
-  static const double ticksPerMs = [] {
-    LARGE_INTEGER frequency;
-    ::QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(frequency.QuadPart) / 1000.0;
-  }();
-  LARGE_INTEGER ticks;
-  ::QueryPerformanceCounter(&ticks);
-  return static_cast<double>(ticks.QuadPart) / ticksPerMs;
-}
+using bench::Median;
+using bench::Now;
 
 struct Summary {
   double median = 0, p95 = 0, max = 0;
@@ -50,7 +43,7 @@ Summary Summarize(std::vector<double> ms) {
   std::sort(ms.begin(), ms.end());
   size_t n = ms.size();
   Summary s;
-  s.median = n % 2 ? ms[n / 2] : (ms[n / 2 - 1] + ms[n / 2]) / 2;
+  s.median = Median(ms);
   s.p95 = ms[static_cast<size_t>(std::ceil(0.95 * static_cast<double>(n))) - 1];  // nearest rank
   s.max = ms.back();
   return s;
