@@ -6,7 +6,7 @@ packages=(
   cmake make
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
   wine wine64 wine32:i386
-  xvfb xauth x11-utils x11-apps xdotool imagemagick procps
+  xvfb xauth x11-utils x11-apps xdotool imagemagick procps fonts-dejavu-core
   googletest
   hyperfine   # bench/run.sh
 )
