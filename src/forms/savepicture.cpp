@@ -25,8 +25,6 @@ std::string SystemReason(DWORD error) {
   return reason;
 }
 
-using UniqueFile = UniqueHandle<HANDLE, ::CloseHandle>;
-
 // GetDIBits' view of the bitmap: its header and, for 8 bits and fewer, its colour table.
 struct DibHeader {
   BITMAPINFOHEADER header{};
