@@ -42,7 +42,8 @@ struct Outcome {
 // vmPictorel.exe, the one beside this program, started with `args` in `folder`.
 class Program {
  public:
-  enum class Output { Pipes, None };
+  // Pipes of ours; no console and no handles; whatever this program has (its console).
+  enum class Output { Pipes, None, Inherited };
   explicit Program(const std::vector<std::string>& args, const std::string& folder = "",
                    Output output = Output::Pipes) {
     std::wstring line = Quoted(Wide(forms::App::Path() + "\\vmPictorel.exe"));
@@ -57,8 +58,8 @@ class Program {
       ::SetHandleInformation(outRead_, HANDLE_FLAG_INHERIT, 0);
       ::SetHandleInformation(errRead_, HANDLE_FLAG_INHERIT, 0);
       startup.dwFlags = STARTF_USESTDHANDLES;
-    } else {
-      flags = DETACHED_PROCESS;  // no console, no handles
+    } else if (output == Output::None) {
+      flags = DETACHED_PROCESS;
     }
     std::wstring directory = Wide(folder);
     ok_ = ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, output == Output::Pipes, flags, nullptr,
@@ -364,6 +365,7 @@ TEST(CommandLineRun, FailuresSayWhichFileAndWhyAndLeaveNothing) {
 }
 
 TEST(CommandLineRun, WithoutConsoleOrPipesNothingShowsAndTheExitCodeTells) {
+  ::FreeConsole();  // nothing to attach to
   TempFolder folder;
   Program program({"/capture", "screen", "/delay", "1", "/out", folder.Path()}, "", Program::Output::None);
   // During the delay and to the end: no window, the main window never made.
@@ -392,4 +394,34 @@ TEST(CommandLineRun, FoldersAndNamesInAnyScript) {
   EXPECT_NE(::GetFileAttributesW(Wide(inside + "\\截图0.bmp").c_str()), INVALID_FILE_ATTRIBUTES);
   ::DeleteFileW(Wide(inside + "\\截图0.bmp").c_str());
   ::RemoveDirectoryW(Wide(inside).c_str());
+}
+
+TEST(CommandLineRun, WithoutHandlesItWritesToTheParentsConsole) {
+  // A console of this program's own, with a screen buffer to read back (the one Wine gives
+  // a program without a terminal has none).
+  ::FreeConsole();
+  ASSERT_TRUE(::AllocConsole());
+  forms::UniqueFile console(::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                          nullptr, OPEN_EXISTING, 0, nullptr));
+  CONSOLE_SCREEN_BUFFER_INFO before{};
+  ASSERT_TRUE(::GetConsoleScreenBufferInfo(console.get(), &before)) << "no console to attach to";
+  // The program gets no standard handles: only the console it attaches to.
+  HANDLE saved[3] = {::GetStdHandle(STD_INPUT_HANDLE), ::GetStdHandle(STD_OUTPUT_HANDLE),
+                     ::GetStdHandle(STD_ERROR_HANDLE)};
+  for (DWORD which : {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) ::SetStdHandle(which, nullptr);
+  Outcome r;
+  {
+    Program program({"/?"}, "", Program::Output::Inherited);
+    r = program.Finish();
+  }
+  ::SetStdHandle(STD_INPUT_HANDLE, saved[0]);
+  ::SetStdHandle(STD_OUTPUT_HANDLE, saved[1]);
+  ::SetStdHandle(STD_ERROR_HANDLE, saved[2]);
+  EXPECT_EQ(r.exitCode, 0u);
+  wchar_t line[200] = {};
+  DWORD read = 0;
+  ::ReadConsoleOutputCharacterW(console.get(), line, 20, {0, before.dwCursorPosition.Y}, &read);
+  EXPECT_EQ(std::wstring(line, read), L"Usage: vmPictorel.ex");
+  console.reset();
+  ::FreeConsole();
 }

@@ -14,7 +14,8 @@ bool Given(HANDLE handle) {
 Console::Console() : out_(::GetStdHandle(STD_OUTPUT_HANDLE)), err_(::GetStdHandle(STD_ERROR_HANDLE)) {
   // A redirection of the parent's wins: only missing handles go to the parent's console.
   if (Given(out_) && Given(err_)) return;
-  if (!::AttachConsole(ATTACH_PARENT_PROCESS)) {
+  // Access denied: attached already (Wine lends a program its parent's console).
+  if (!::AttachConsole(ATTACH_PARENT_PROCESS) && ::GetLastError() != ERROR_ACCESS_DENIED) {
     if (!Given(out_)) out_ = nullptr;
     if (!Given(err_)) err_ = nullptr;
     return;
