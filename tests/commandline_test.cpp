@@ -160,6 +160,16 @@ void ExpectPattern(const Pixels& file, int x, int y, int width, int height, int 
   EXPECT_EQ(wrong, 0) << "pixels that differ from the pattern";
 }
 
+// What the system says for an error code, as one line.
+std::string SystemWords(DWORD error) {
+  char text[256] = {};
+  DWORD length = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
+                                  text, sizeof text, nullptr);
+  std::string words(text, length);
+  while (!words.empty() && (words.back() == '\n' || words.back() == '\r' || words.back() == ' ')) words.pop_back();
+  return words;
+}
+
 // The overlay of a running program: its one shown window, once it covers the screen.
 HWND WaitForOverlay(const Program& program) {
   HWND overlay = nullptr;
@@ -332,9 +342,9 @@ TEST(CommandLineRun, FailuresSayWhichFileAndWhyAndLeaveNothing) {
       {{"/png"}, "", "this build cannot write PNG files yet"},
   };
   // A full disk and a read-only one, where the run could make them: the system says why.
-  for (const char* place : {"full", "readonly"}) {
+  for (auto [place, error] : {std::pair{"full", ERROR_DISK_FULL}, std::pair{"readonly", ERROR_ACCESS_DENIED}}) {
     if (FileExists(Place((std::string(place) + "-mounted").c_str())))
-      cases.push_back({{"/out", Place(place)}, Place(place) + "\\capture0.bmp", ""});
+      cases.push_back({{"/out", Place(place)}, Place(place) + "\\capture0.bmp", SystemWords(error)});
     else
       std::printf("note: the %s file system is not mounted here\n", place);
   }
