@@ -46,7 +46,18 @@ bool IsFolder(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// The window in front, or "" with the reason there is none to capture.
+// Waits, answering the messages of this thread meanwhile: a program that sends to every
+// window is never kept waiting on ours.
+void Wait(int ms) {
+  for (DWORD start = ::GetTickCount();;) {
+    DWORD elapsed = ::GetTickCount() - start;
+    if (elapsed >= static_cast<DWORD>(ms)) return;
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(ms) - elapsed, QS_ALLINPUT);
+    forms::DoEvents();
+  }
+}
+
+// The window in front, or no picture with the reason there is none to capture.
 forms::Picture GrabWindowInFront(std::string& problem) {
   const char* const none = "There is no window in front to capture.";
   HWND front = ::GetForegroundWindow();
@@ -125,7 +136,7 @@ int Execute(const Request& request, Console& console) {
   std::string nameProblem = modBrowse::NameProblem(request.name, 0);
   if (!nameProblem.empty()) return Fail(console, "Could not write " + first + ": " + nameProblem);
 
-  if (request.delayMs > 0) ::Sleep(static_cast<DWORD>(request.delayMs));
+  Wait(request.delayMs);
   std::string problem;
   forms::Picture picture = Take(request.target, problem);
   if (!picture) return Fail(console, "Nothing was written to " + folder + ": " + problem);
