@@ -4,9 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 #include "commandline/Arguments.h"
-#include "commandline/Console.h"
+#include "commandline/Utf8.h"
 #include "forms/app.h"
 #include "support/testing.h"
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "commandline/Arguments.h"
+#include "commandline/Utf8.h"
 
 using modCommandLine::Parse;
 using modCommandLine::Request;
@@ -86,5 +87,19 @@ TEST(CommandLine, DelayIsSecondsWithinAnHour) {
     Request r = Parse({"/capture", "screen", "/delay", bad});
     EXPECT_EQ(r.kind, Kind::Bad) << bad;
     EXPECT_NE(r.problem.find("/delay takes seconds from 0 to 3600"), std::string::npos) << r.problem;
+  }
+}
+
+TEST(CommandLine, WideArgumentsBecomeUtf8Whole) {
+  struct Case { const wchar_t* wide; const char* utf8; } cases[] = {
+      {L"", ""},
+      {L"C:\\shots", "C:\\shots"},
+      {L"D:\\\u0421\u043d\u0438\u043c\u043a\u0438 \u044d\u043a\u0440\u0430\u043d\u0430", "D:\\Снимки экрана"},
+      {L"\u622a\u56fe", "截图"},
+      {L"caf\u00e9 \U0001F4F7", "café 📷"},  // a character beyond 16 bits, as a surrogate pair
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(modCommandLine::Utf8(c.wide), c.utf8);
+    EXPECT_EQ(modCommandLine::Wide(c.utf8), c.wide);
   }
 }

@@ -28,8 +28,4 @@ class Console {
   forms::UniqueFile console_;  // the parent's console, opened when a handle was missing
 };
 
-// UTF-16 and UTF-8, both ways.
-std::wstring Wide(const std::string& utf8);
-std::string Utf8(const std::wstring& wide);
-
 }  // namespace modCommandLine

@@ -4,6 +4,7 @@
 #include <shellapi.h>
 
 #include "capture/modKestrand.h"
+#include "commandline/Utf8.h"
 #include "forms/app.h"
 #include "save/modBrowse.h"
 #include "selection/frmCaptureRectangle.h"
