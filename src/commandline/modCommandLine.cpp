@@ -65,7 +65,7 @@ forms::Picture GrabWindowInFront(std::string& problem) {
   RECT rect{};
   // The desktop itself (which Wine reports when nothing is active) is no window in front.
   bool desktop = front == ::GetDesktopWindow() || front == ::GetShellWindow();
-  if (!front || desktop || !::IsWindowVisible(front) || !::GetWindowRect(front, &rect) ||
+  if (!front || desktop || !::IsWindowVisible(front) || ::IsIconic(front) || !::GetWindowRect(front, &rect) ||
       rect.right <= rect.left || rect.bottom <= rect.top) {
     problem = none;
     return forms::Picture{};

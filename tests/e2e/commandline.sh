@@ -173,3 +173,14 @@ fi
 tray_present && fail "an icon is left"
 [ "$(shown_windows)" = 0 ] || fail "a window is left"
 pass "no window and no icon left"
+
+# A copy of the program that runs already is left alone: it neither answers for the command
+# line nor stops, and no second window or icon comes.
+start_program
+capture /capture screen /out "$out"
+[ "$code" = 0 ] || fail "with a copy running, /capture screen exits with $code: $stderr"
+[ "$(unix_path <<<"$stdout")" = "$out/capture0.bmp" ] || fail "with a copy running, the capture printed '$stdout'"
+program_running || fail "the running copy ended"
+[ "$(xdotool search --onlyvisible --name '^Vellamoor Pictorel$' | wc -l)" = 1 ] || fail "a second main window showed"
+tray_present && fail "an icon came"
+pass "a running copy is left alone"
