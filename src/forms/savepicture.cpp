@@ -25,8 +25,6 @@ std::string SystemReason(DWORD error) {
   return reason;
 }
 
-using UniqueFile = UniqueHandle<HANDLE, ::CloseHandle>;
-
 // GetDIBits' view of the bitmap: its header and, for 8 bits and fewer, its colour table.
 struct DibHeader {
   BITMAPINFOHEADER header{};
@@ -37,9 +35,15 @@ bool WriteAll(HANDLE file, const void* data, size_t size) {
   const auto* bytes = static_cast<const uint8_t*>(data);
   while (size > 0) {
     DWORD chunk = static_cast<DWORD>(std::min<size_t>(size, 1u << 30)), written = 0;
-    if (!::WriteFile(file, bytes, chunk, &written, nullptr) || written != chunk) return false;
-    bytes += chunk;
-    size -= chunk;
+    if (!::WriteFile(file, bytes, chunk, &written, nullptr)) return false;
+    // A short write goes on with the rest, which fails with the reason (a full disk); a
+    // write of nothing that claims success is a full disk too.
+    if (written == 0) {
+      ::SetLastError(ERROR_DISK_FULL);
+      return false;
+    }
+    bytes += written;
+    size -= written;
   }
   return true;
 }
@@ -120,7 +124,9 @@ SaveResult SavePicture(const Picture& picture, const std::string& path) {
   }
   bool written = false;
   {
-    UniqueFile out(::CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
+    // Made by GetTempFileName, except where the folder refused it and Wine still answered a
+    // name: creating it again then gives the system's reason.
+    UniqueFile out(::CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (out.get() == INVALID_HANDLE_VALUE) {
       out.release();
