@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <string>
 
 #include "capture/modKestrand.h"
 #include "support/testing.h"
@@ -87,22 +88,32 @@ TEST(Capture, ForegroundWindowIncludesItsFrame) {
   ExpectPattern(clientPart, 0, 0, inner.right, inner.bottom);
 }
 
-TEST(Capture, OddSizesAndPlacesNeverCrash) {
+TEST(Capture, OddSizesAndPlacesGiveAPictureOnlyOfSomething) {
+  // What the system answers for a bitmap of no size: its shared 1x1 stock bitmap.
+  HDC screen = ::GetDC(nullptr);
+  HBITMAP stock = ::CreateCompatibleBitmap(screen, 0, 0);
+  ::ReleaseDC(nullptr, screen);
   int cx = ::GetSystemMetrics(SM_CXSCREEN), cy = ::GetSystemMetrics(SM_CYSCREEN);
   struct Case { int left, top, width, height; } cases[] = {
-      {0, 0, 0, 0}, {10, 10, -5, 10}, {10, 10, 10, -5}, {cx - 10, cy - 10, 50, 40},
-      {-30, -30, 40, 40}, {INT_MAX - 5, INT_MAX - 5, 3, 3}};
+      {0, 0, 0, 0}, {10, 10, 0, 10}, {10, 10, 10, 0}, {10, 10, -5, 10}, {10, 10, 10, -5},
+      {10, 10, INT_MIN, INT_MIN}, {cx - 10, cy - 10, 50, 40}, {-30, -30, 40, 40},
+      {INT_MAX - 5, INT_MAX - 5, 3, 3}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
     forms::Picture picture =
         modKestrand::GrabWindowArea(::GetDesktopWindow(), false, c.left, c.top, c.width, c.height);
+    EXPECT_NE(picture.Bitmap(), stock);
     if (c.width > 0 && c.height > 0) {
       SIZE size = picture.PixelSize();
       EXPECT_EQ(size.cx, c.width);
       EXPECT_EQ(size.cy, c.height);
+    } else {
+      EXPECT_FALSE(picture);
+      EXPECT_EQ(picture.Bitmap(), nullptr);
     }
   }
-  // Nothing in the foreground: the grab is asked at 0 x 0 and answers without a crash.
-  modKestrand::GrabWindowArea(nullptr, false, 0, 0, 0, 0);
+  // Nothing in the foreground: no window, no size, no picture.
+  EXPECT_FALSE(modKestrand::GrabWindowArea(nullptr, false, 0, 0, 0, 0));
 }
 
 TEST(Capture, PaletteOnlyOnAPaletteDisplay) {

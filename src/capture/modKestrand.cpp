@@ -29,6 +29,8 @@ struct SystemPalette {
 
 forms::Picture GrabWindowArea(HWND hWndSource, bool UseClientArea, int Left, int Top, int Width,
                               int Height) {
+  // A bitmap of no size would be the system's shared 1x1 stock bitmap, not a capture.
+  if (Width <= 0 || Height <= 0) return forms::Picture{};
   UniqueBitmap bitmap;
   UniquePalette palette;
   {
@@ -79,14 +81,44 @@ bool RectangleSize(const RECT& rect, int& width, int& height) {
   return true;
 }
 
+RECT CaptureRectangle(const RECT& window, const std::optional<RECT>& frameBounds) {
+  if (!frameBounds) return window;
+  const RECT& b = *frameBounds;
+  bool empty = b.right <= b.left || b.bottom <= b.top;
+  bool inside = b.left >= window.left && b.top >= window.top && b.right <= window.right &&
+                b.bottom <= window.bottom;
+  return !empty && inside ? b : window;
+}
+
+std::optional<RECT> FrameBounds(HWND window) {
+  // Loaded when asked: systems without a compositor have no dwmapi.dll.
+  using GetAttribute = HRESULT(WINAPI*)(HWND, DWORD, void*, DWORD);
+  static const GetAttribute get = [] {
+    HMODULE dwm = ::LoadLibraryA("dwmapi.dll");
+    return dwm ? reinterpret_cast<GetAttribute>(
+                     reinterpret_cast<void*>(::GetProcAddress(dwm, "DwmGetWindowAttribute")))
+               : nullptr;
+  }();
+  constexpr DWORD kExtendedFrameBounds = 9;  // DWMWA_EXTENDED_FRAME_BOUNDS
+  RECT bounds{};
+  if (!get || !window || FAILED(get(window, kExtendedFrameBounds, &bounds, sizeof bounds)))
+    return std::nullopt;
+  return bounds;
+}
+
 forms::Picture GrabForegroundWindow() {
   HWND foreground = ::GetForegroundWindow();
   forms::DoEvents();
+  if (!foreground || !::IsWindowVisible(foreground)) return forms::Picture{};
   RECT rect{0, 0, 0, 0};
   ::GetWindowRect(foreground, &rect);
   int width = 0, height = 0;
   if (!RectangleSize(rect, width, height)) return forms::Picture{};
-  return GrabWindowArea(foreground, false, 0, 0, width, height);
+  // The chosen part lies inside the window rectangle, so its offset and size fit too; it is
+  // taken from the window's own device context, whose origin is the window's top left.
+  RECT part = CaptureRectangle(rect, FrameBounds(foreground));
+  return GrabWindowArea(foreground, false, part.left - rect.left, part.top - rect.top,
+                        part.right - part.left, part.bottom - part.top);
 }
 
 forms::Picture BitmapToPicture(HBITMAP hBmp, HPALETTE hPal) {

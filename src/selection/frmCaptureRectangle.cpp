@@ -72,6 +72,11 @@ void frmCaptureRectangle::Form_MouseUp(const forms::MouseArgs& e) {
   outline_.reset();
   Refresh();
   RECT area = Selection(StartX, StartY, e.x, e.y);
+  // A click, or a drag along one line, selects nothing: as Esc, no capture.
+  if (area.right <= area.left || area.bottom <= area.top) {
+    Unload();
+    return;
+  }
   frmMain& main = frmMain::Instance();
   main.picScreen.SetPicture(modKestrand::GrabWindowArea(hwnd(), false, area.left, area.top,
                                                        area.right - area.left, area.bottom - area.top));
