@@ -25,6 +25,25 @@ struct SystemPalette {
   PALETTEENTRY palPalEntry[256] = {};
 };
 
+// An 8-bit bitmap whose colour table holds `colours`, rows bottom-up.
+HBITMAP PaletteBitmap(HDC dc, int width, int height, const PALETTEENTRY (&colours)[256]) {
+  struct {
+    BITMAPINFOHEADER header{};
+    RGBQUAD table[256];
+  } info;
+  info.header.biSize = sizeof info.header;
+  info.header.biWidth = width;
+  info.header.biHeight = height;
+  info.header.biPlanes = 1;
+  info.header.biBitCount = 8;
+  info.header.biCompression = BI_RGB;
+  info.header.biClrUsed = 256;
+  for (int i = 0; i < 256; ++i)
+    info.table[i] = RGBQUAD{colours[i].peBlue, colours[i].peGreen, colours[i].peRed, 0};
+  void* bits = nullptr;
+  return ::CreateDIBSection(dc, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
+}
+
 }  // namespace
 
 forms::Picture GrabWindowArea(HWND hWndSource, bool UseClientArea, int Left, int Top, int Width,
@@ -36,19 +55,24 @@ forms::Picture GrabWindowArea(HWND hWndSource, bool UseClientArea, int Left, int
   {
     WindowDC source(hWndSource, UseClientArea ? WindowDC::Area::Client : WindowDC::Area::Window);
     UniqueDC memory(::CreateCompatibleDC(source.get()));
-    // Compatible with the source, not the memory context: the screen's own format.
-    bitmap.reset(::CreateCompatibleBitmap(source.get(), Width, Height));
-    Selection bitmapSelected(memory.get(), bitmap.get());
-
     std::optional<PaletteSelection> paletteSelected;
     bool hasPalette = (::GetDeviceCaps(source.get(), RASTERCAPS) & RC_PALETTE) != 0;
     if (hasPalette && ::GetDeviceCaps(source.get(), SIZEPALETTE) == 256) {
       SystemPalette entries;
       ::GetSystemPaletteEntries(source.get(), 0, 256, entries.palPalEntry);
       palette.reset(::CreatePalette(reinterpret_cast<LOGPALETTE*>(&entries)));
+      // 8 bits whose colour table is the system palette of this moment. A device bitmap would
+      // hold bare device indices, whose colours depend on the palette realised when they are
+      // read (and Wine reads them through a fixed table of its own): the capture's colours
+      // would change or be lost between the grab and the save.
+      bitmap.reset(PaletteBitmap(source.get(), Width, Height, entries.palPalEntry));
       paletteSelected.emplace(memory.get(), palette.get());
       ::RealizePalette(memory.get());
+    } else {
+      // Compatible with the source, not the memory context: the screen's own format.
+      bitmap.reset(::CreateCompatibleBitmap(source.get(), Width, Height));
     }
+    Selection bitmapSelected(memory.get(), bitmap.get());
 
     ::BitBlt(memory.get(), 0, 0, Width, Height, source.get(), Left, Top, SRCCOPY);
 
