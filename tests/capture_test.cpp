@@ -24,6 +24,14 @@ void ExpectPattern(const Pixels& got, int ox, int oy, int width, int height) {
   EXPECT_EQ(wrong, 0);
 }
 
+// The pattern shows exactly only where the display has 8 bits a channel.
+bool TrueColourDisplay() {
+  HDC screen = ::GetDC(nullptr);
+  bool full = ::GetDeviceCaps(screen, BITSPIXEL) * ::GetDeviceCaps(screen, PLANES) >= 24;
+  ::ReleaseDC(nullptr, screen);
+  return full;
+}
+
 bool PaletteDisplay() {
   HDC screen = ::GetDC(nullptr);
   bool palette = (::GetDeviceCaps(screen, RASTERCAPS) & RC_PALETTE) &&
@@ -35,7 +43,7 @@ bool PaletteDisplay() {
 }  // namespace
 
 TEST(Capture, AreaOfTheDesktopIsExactlyThePixelsOnScreen) {
-  if (PaletteDisplay()) GTEST_SKIP() << "the pattern needs a true-colour display";
+  if (!TrueColourDisplay()) GTEST_SKIP() << "the pattern needs a true-colour display";
   PatternWindow pattern(100, 80, 300, 200);
   ExpectPattern(ReadPicture(modKestrand::GrabWindowArea(::GetDesktopWindow(), false, 100, 80, 300, 200)),
                 0, 0, 300, 200);
@@ -45,7 +53,7 @@ TEST(Capture, AreaOfTheDesktopIsExactlyThePixelsOnScreen) {
 }
 
 TEST(Capture, EntireScreenHasTheScreenSizeAndItsPixels) {
-  if (PaletteDisplay()) GTEST_SKIP() << "the pattern needs a true-colour display";
+  if (!TrueColourDisplay()) GTEST_SKIP() << "the pattern needs a true-colour display";
   PatternWindow pattern(40, 30, 257, 260);  // crosses the 256 boundary of the pattern's low bytes
   forms::Picture screen = modKestrand::GrabEntireScreen();
   SIZE size = screen.PixelSize();
@@ -64,7 +72,7 @@ TEST(Capture, EntireScreenHasTheScreenSizeAndItsPixels) {
 }
 
 TEST(Capture, ForegroundWindowIncludesItsFrame) {
-  if (PaletteDisplay()) GTEST_SKIP() << "the pattern needs a true-colour display";
+  if (!TrueColourDisplay()) GTEST_SKIP() << "the pattern needs a true-colour display";
   PatternWindow window(150, 120, 320, 240, /*framed=*/true);
   ::SetForegroundWindow(window.hwnd());
   Pump(150);

@@ -86,6 +86,7 @@ TEST(Colours, AnotherProgramsPictureIsSavedWithItsColours) {
   }
   TempFolder folder;
   forms::Picture picture = modKestrand::GrabWindowArea(::GetDesktopWindow(), false, left, top, width, height);
+  EXPECT_EQ(Differing(ScreenByGetPixel(area), screen, 0), 0) << "the grab changed the screen's colours";
   std::string path = folder.Path() + "\\foreign.bmp";
   forms::SaveResult saved = forms::SavePicture(picture, path);
   ASSERT_TRUE(saved.ok) << saved.reason;

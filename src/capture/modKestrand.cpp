@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 #include "forms/app.h"
@@ -9,7 +10,6 @@
 
 namespace modKestrand {
 
-using forms::PaletteSelection;
 using forms::Selection;
 using forms::UniqueBitmap;
 using forms::UniqueDC;
@@ -25,23 +25,44 @@ struct SystemPalette {
   PALETTEENTRY palPalEntry[256] = {};
 };
 
-// An 8-bit bitmap whose colour table holds `colours`, rows bottom-up.
-HBITMAP PaletteBitmap(HDC dc, int width, int height, const PALETTEENTRY (&colours)[256]) {
+// A bitmap of `depth` bits, rows bottom-up, described by `table`: at 8 bits its colour
+// table (256 entries), at 16 bits its red, green and blue masks.
+HBITMAP DibSection(HDC dc, int width, int height, WORD depth, const void* table, size_t tableBytes) {
   struct {
     BITMAPINFOHEADER header{};
-    RGBQUAD table[256];
+    RGBQUAD table[256] = {};
   } info;
   info.header.biSize = sizeof info.header;
   info.header.biWidth = width;
   info.header.biHeight = height;
   info.header.biPlanes = 1;
-  info.header.biBitCount = 8;
-  info.header.biCompression = BI_RGB;
-  info.header.biClrUsed = 256;
-  for (int i = 0; i < 256; ++i)
-    info.table[i] = RGBQUAD{colours[i].peBlue, colours[i].peGreen, colours[i].peRed, 0};
+  info.header.biBitCount = depth;
+  info.header.biCompression = depth == 16 ? BI_BITFIELDS : BI_RGB;
+  info.header.biClrUsed = depth == 8 ? 256 : 0;
+  std::memcpy(info.table, table, tableBytes);
   void* bits = nullptr;
   return ::CreateDIBSection(dc, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
+}
+
+// The channel masks of a 16-bit display: what the system reports for its bitmaps where that
+// is more than 5-5-5, else 5-6-5. (Wine's own 16-bit bitmaps are 5-5-5 on a 5-6-5 display:
+// one green bit of every pixel would be lost. A 5-6-5 bitmap holds a 5-5-5 display's pixels
+// without a loss too.)
+void DisplayMasks16(HDC dc, DWORD (&masks)[3]) {
+  const DWORD k565[3] = {0xF800, 0x07E0, 0x001F}, k555[3] = {0x7C00, 0x03E0, 0x001F};
+  std::memcpy(masks, k565, sizeof masks);
+  UniqueBitmap probe(::CreateCompatibleBitmap(dc, 1, 1));
+  struct {
+    BITMAPINFOHEADER header{};
+    DWORD masks[256] = {};
+  } info;
+  info.header.biSize = sizeof info.header;
+  // Twice, as the system asks: first the format, then with it the masks.
+  for (int pass = 0; pass < 2; ++pass)
+    if (!::GetDIBits(dc, probe.get(), 0, 1, nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS)) return;
+  bool stated = info.header.biBitCount == 16 && info.header.biCompression == BI_BITFIELDS &&
+                (info.masks[0] | info.masks[1] | info.masks[2]) != 0;
+  if (stated && std::memcmp(info.masks, k555, sizeof k555) != 0) std::memcpy(masks, info.masks, sizeof masks);
 }
 
 }  // namespace
@@ -55,7 +76,6 @@ forms::Picture GrabWindowArea(HWND hWndSource, bool UseClientArea, int Left, int
   {
     WindowDC source(hWndSource, UseClientArea ? WindowDC::Area::Client : WindowDC::Area::Window);
     UniqueDC memory(::CreateCompatibleDC(source.get()));
-    std::optional<PaletteSelection> paletteSelected;
     bool hasPalette = (::GetDeviceCaps(source.get(), RASTERCAPS) & RC_PALETTE) != 0;
     if (hasPalette && ::GetDeviceCaps(source.get(), SIZEPALETTE) == 256) {
       SystemPalette entries;
@@ -64,10 +84,20 @@ forms::Picture GrabWindowArea(HWND hWndSource, bool UseClientArea, int Left, int
       // 8 bits whose colour table is the system palette of this moment. A device bitmap would
       // hold bare device indices, whose colours depend on the palette realised when they are
       // read (and Wine reads them through a fixed table of its own): the capture's colours
-      // would change or be lost between the grab and the save.
-      bitmap.reset(PaletteBitmap(source.get(), Width, Height, entries.palPalEntry));
-      paletteSelected.emplace(memory.get(), palette.get());
-      ::RealizePalette(memory.get());
+      // would change or be lost between the grab and the save. The bitmap carries its colours,
+      // so no palette is realised for the copy: realising one would remap the system palette
+      // and change the very screen being captured.
+      RGBQUAD table[256];
+      for (int i = 0; i < 256; ++i) {
+        const PALETTEENTRY& e = entries.palPalEntry[i];
+        table[i] = RGBQUAD{e.peBlue, e.peGreen, e.peRed, 0};
+      }
+      bitmap.reset(DibSection(source.get(), Width, Height, 8, table, sizeof table));
+    } else if (::GetDeviceCaps(source.get(), BITSPIXEL) * ::GetDeviceCaps(source.get(), PLANES) == 16) {
+      // Every bit of a 16-bit display, in the display's own layout.
+      DWORD masks[3];
+      DisplayMasks16(source.get(), masks);
+      bitmap.reset(DibSection(source.get(), Width, Height, 16, masks, sizeof masks));
     } else {
       // Compatible with the source, not the memory context: the screen's own format.
       bitmap.reset(::CreateCompatibleBitmap(source.get(), Width, Height));
@@ -76,9 +106,8 @@ forms::Picture GrabWindowArea(HWND hWndSource, bool UseClientArea, int Left, int
 
     ::BitBlt(memory.get(), 0, 0, Width, Height, source.get(), Left, Top, SRCCOPY);
 
-    // Undo the selections before the handles change hands.
+    // Undo the selection before the handles change hands.
     bitmapSelected.reset();
-    paletteSelected.reset();
   }
   return BitmapToPicture(bitmap.release(), palette.release());
 }
