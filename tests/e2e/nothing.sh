@@ -21,6 +21,17 @@ xdotool key Return; sleep 1
 ls "$out"/*.bmp >/dev/null 2>&1 && fail "a file was written: $(ls "$out")"
 pass "Capture Active Window with nothing in front says so and writes nothing"
 
+# The same from the icon's popup menu, with the window in the notification area.
+close_box
+popup_item active
+wait_for 5 bash -c "[ \$(xdotool search --onlyvisible --name '^Vellamoor Pictorel\$' | wc -l) -ge 2 ]" ||
+  fail "the popup's Capture Active Window with no window in front said nothing"
+main_visible || fail "the popup's message came before the main window was back"
+xdotool key Return; sleep 1
+[ "$(messages)" = 0 ] || fail "a second message followed the popup's"
+ls "$out"/*.bmp >/dev/null 2>&1 && fail "the popup's capture of nothing wrote $(ls "$out")"
+pass "the same from the icon's popup menu"
+
 for line in "300 300 300 300" "300 300 500 300" "300 300 300 500"; do
   read -r x1 y1 x2 y2 <<<"$line"
   capture_button "${button_custom[@]}"
