@@ -13,7 +13,15 @@ void frmMain::ImgActive_Click() {
   Hide();
   DoEvents();
   AwaitForeground(below);
-  picScreen.SetPicture(modKestrand::GrabForegroundWindow());
+  forms::Picture picture = modKestrand::GrabForegroundWindow();
+  if (!picture) {
+    // Nothing in front: the preview keeps the last capture, and nothing is saved.
+    ShowAgain();
+    forms::MsgBox("There is no window in front to capture.", MB_OK | MB_ICONEXCLAMATION,
+                  "Vellamoor Pictorel");
+    return;
+  }
+  picScreen.SetPicture(picture);
   for (int pass = 0; pass < 4; ++pass) DoEvents();
   imgStretch.SetPicture(picScreen.GetPicture());
   ShowAgain();

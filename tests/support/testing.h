@@ -140,7 +140,7 @@ bool FileExists(const std::string& path);
 // that the next Show builds it afresh from its design.
 void UnloadMainWindow();
 std::vector<uint8_t> ReadFileBytes(const std::string& path);
-// The pixels of a bitmap file as Windows itself reads it.
+// The pixels of a bitmap file, read through its own header, masks and colour table.
 Pixels ReadBitmapFile(const std::string& path);
 
 }  // namespace testing_support

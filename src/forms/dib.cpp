@@ -1,0 +1,119 @@
+#include "forms/dib.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace forms {
+
+namespace {
+
+// What GetDIBits fills in: a header and room for the masks or a whole colour table.
+struct InfoBuffer {
+  BITMAPINFOHEADER header{};
+  RGBQUAD colours[256] = {};
+};
+
+constexpr DWORD kMasks555[3] = {0x7C00, 0x03E0, 0x001F};
+constexpr DWORD kMasks888[3] = {0xFF0000, 0x00FF00, 0x0000FF};
+
+// Windows ignores the fourth byte of a 32-bit pixel, but many viewers read it as alpha:
+// zero would show the capture as transparent.
+void MarkOpaque(uint8_t* pixels, size_t bytes) {
+  for (size_t i = 3; i < bytes; i += 4) pixels[i] = 0xFF;
+}
+
+}  // namespace
+
+DibReader::DibReader(const Picture& picture) : picture_(picture), info_(sizeof(BITMAPINFOHEADER), 0) {
+  bitmap_ = picture.Bitmap();
+  BITMAP bm{};
+  if (!bitmap_ || !::GetObjectA(bitmap_, sizeof bm, &bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0) return;
+
+  WORD depth = static_cast<WORD>(bm.bmBitsPixel * bm.bmPlanes);
+  if (depth != 1 && depth != 4 && depth != 8 && depth != 16 && depth != 24) depth = 32;
+
+  dc_.reset(::CreateCompatibleDC(nullptr));
+  // A device bitmap of 8 bits and fewer is read through the picture's palette (a bitmap
+  // with a colour table of its own through that). Selected, not realised: realising would
+  // remap the system palette, and with it what the screen shows.
+  if (HPALETTE palette = picture.Palette()) palette_.emplace(dc_.get(), palette);
+
+  // Ask the system how it describes the bitmap at its own depth: the colour table, or at 16
+  // bits the channel masks (5-6-5 on such a display).
+  InfoBuffer query;
+  query.header.biSize = sizeof query.header;
+  query.header.biWidth = bm.bmWidth;
+  query.header.biHeight = bm.bmHeight;  // positive: rows bottom-up, as the file stores them
+  query.header.biPlanes = 1;
+  query.header.biBitCount = depth;
+  query.header.biCompression = depth == 16 ? BI_BITFIELDS : BI_RGB;
+  if (!::GetDIBits(dc_.get(), bitmap_, 0, static_cast<UINT>(bm.bmHeight), nullptr,
+                   reinterpret_cast<BITMAPINFO*>(&query), DIB_RGB_COLORS))
+    return;
+
+  BITMAPINFOHEADER header{};
+  header.biSize = sizeof header;
+  header.biWidth = bm.bmWidth;
+  header.biHeight = bm.bmHeight;
+  header.biPlanes = 1;
+  header.biBitCount = depth;
+  header.biCompression = BI_RGB;
+  stride_ = ((static_cast<size_t>(bm.bmWidth) * depth + 31) / 32) * 4;
+  const unsigned long long image = static_cast<unsigned long long>(stride_) * static_cast<unsigned>(bm.bmHeight);
+  header.biSizeImage = image > 0xFFFFFFFFull ? 0 : static_cast<DWORD>(image);
+  header.biClrUsed = depth <= 8 ? (1u << depth) : 0;
+
+  if (depth == 16) {
+    std::memcpy(masks_, kMasks555, sizeof masks_);
+    DWORD given[3];
+    std::memcpy(given, query.colours, sizeof given);
+    bool stated = query.header.biCompression == BI_BITFIELDS && (given[0] | given[1] | given[2]) != 0;
+    if (stated && std::memcmp(given, kMasks555, sizeof given) != 0) {
+      std::memcpy(masks_, given, sizeof masks_);
+      header.biCompression = BI_BITFIELDS;
+    }
+  } else if (depth > 16) {
+    std::memcpy(masks_, kMasks888, sizeof masks_);
+  }
+
+  info_.assign(reinterpret_cast<const uint8_t*>(&header), reinterpret_cast<const uint8_t*>(&header + 1));
+  if (header.biCompression == BI_BITFIELDS) {
+    const auto* masks = reinterpret_cast<const uint8_t*>(masks_);
+    info_.insert(info_.end(), masks, masks + sizeof masks_);
+  }
+  if (header.biClrUsed) {
+    const auto* table = reinterpret_cast<const uint8_t*>(query.colours);
+    info_.insert(info_.end(), table, table + header.biClrUsed * sizeof(RGBQUAD));
+  }
+  ok_ = true;
+}
+
+const RGBQUAD* DibReader::Colours() const {
+  if (!ColourCount()) return nullptr;
+  return reinterpret_cast<const RGBQUAD*>(info_.data() + sizeof(BITMAPINFOHEADER));
+}
+
+int DibReader::BandRows(size_t bytes) const {
+  if (!ok_) return 0;
+  size_t rows = std::max<size_t>(1, bytes / stride_);
+  return static_cast<int>(std::min<size_t>(rows, static_cast<size_t>(Height())));
+}
+
+BITMAPINFO* DibReader::Request(std::vector<uint8_t>& copy) const {
+  // Room for what GetDIBits writes back, whatever the format.
+  copy.assign(sizeof(InfoBuffer), 0);
+  std::memcpy(copy.data(), info_.data(), info_.size());
+  return reinterpret_cast<BITMAPINFO*>(copy.data());
+}
+
+bool DibReader::ReadRows(int first, int count, uint8_t* out) const {
+  if (!ok_ || first < 0 || count <= 0 || first + count > Height()) return false;
+  std::vector<uint8_t> request;
+  int read = ::GetDIBits(dc_.get(), bitmap_, static_cast<UINT>(first), static_cast<UINT>(count), out,
+                         Request(request), DIB_RGB_COLORS);
+  if (read != count) return false;
+  if (BitCount() == 32) MarkOpaque(out, static_cast<size_t>(count) * stride_);
+  return true;
+}
+
+}  // namespace forms
