@@ -148,7 +148,7 @@ TEST_F(Commands, OtherButtonsClicksAndEscapeOnTheOverlay) {
       PressButton(MOUSEEVENTF_LEFTUP);
       Pump(200);
     } else {
-      Drag(l.x1, l.y1, l.x2, l.y2);
+      DragMouse(l.x1, l.y1, l.x2, l.y2);
     }
     EXPECT_FALSE(overlay.Loaded());
     EXPECT_TRUE(form.Visible());
