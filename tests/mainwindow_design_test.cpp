@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "forms/app.h"
 #include "mainwindow/frmMain.h"
 #include "support/testing.h"
 
@@ -235,7 +236,8 @@ SIZE TextSize(HFONT font, const std::string& text, int width, UINT format) {
   forms::WindowDC screen(nullptr, forms::WindowDC::Area::Client);
   forms::Selection selected(screen.get(), font);
   RECT r{0, 0, width, 0};
-  ::DrawTextA(screen.get(), text.c_str(), static_cast<int>(text.size()), &r, format | DT_CALCRECT);
+  std::wstring wide = forms::Widen(text);  // as the controls and labels draw it
+  ::DrawTextW(screen.get(), wide.c_str(), static_cast<int>(wide.size()), &r, format | DT_CALCRECT);
   return SIZE{r.right, r.bottom};
 }
 

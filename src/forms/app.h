@@ -33,6 +33,13 @@ float Width();               // the screen's size in twips
 float Height();
 }  // namespace Screen
 
+// Text from a wide call in the program's code page (UTF-8 where the system honours the
+// manifest), as the ANSI calls would give it, but never cut at MAX_PATH bytes.
+std::string Narrow(const wchar_t* text);
+// And back, for drawing: text drawn by an ANSI call would be read in the code page of the
+// font's character set, which need not be the program's.
+std::wstring Widen(const std::string& text);
+
 namespace App {
 // The folder that holds the program file, without a trailing backslash (a drive root keeps its own).
 std::string Path();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "forms/app.h"
 #include "forms/container.h"
 #include "forms/form.h"
 
@@ -39,7 +40,8 @@ void Label::Paint(HDC dc) const {
   int oldMode = ::SetBkMode(dc, TRANSPARENT);
   COLORREF oldColor = ::SetTextColor(
       dc, design_.foreColor == CLR_INVALID ? ::GetSysColor(COLOR_BTNTEXT) : design_.foreColor);
-  ::DrawTextA(dc, caption_.c_str(), static_cast<int>(caption_.size()), &r, kTextFormat);
+  std::wstring caption = Widen(caption_);
+  ::DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &r, kTextFormat);
   ::SetTextColor(dc, oldColor);
   ::SetBkMode(dc, oldMode);
   ::SelectObject(dc, oldFont);

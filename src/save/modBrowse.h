@@ -18,8 +18,9 @@ std::string BrowseForFolder(HWND hWndOwner, const std::string& Title);
 // The path of the file numbered `number`: folder, one separator, name, number, ".bmp".
 std::string FilePath(const std::string& folder, const std::string& name, int number);
 
-// Why `name` followed by `number` cannot name a file in Windows, or "" when it can.
-std::string NameProblem(const std::string& name, int number);
+// Why `name` followed by `number` cannot name a file in Windows, or "" when it can. The
+// name is text of `codePage` (CP_ACP: the program's), read a whole character at a time.
+std::string NameProblem(const std::string& name, int number, UINT codePage = CP_ACP);
 
 // Asks for a folder, shows it under "Save To:", and writes the preview's picture there.
 void SaveImageManually();
