@@ -12,15 +12,15 @@ void Dispatch(MSG& msg) {
   // Tab, Enter and Esc work in every form as they do in a dialog.
   HWND root = msg.hwnd ? ::GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
   if (Form* form = root ? Form::FromWindow(root) : nullptr) {
-    if (form->HandleTabKey(msg) || ::IsDialogMessageA(root, &msg)) return;
+    if (form->HandleTabKey(msg) || ::IsDialogMessageW(root, &msg)) return;
   }
   ::TranslateMessage(&msg);
-  ::DispatchMessageA(&msg);
+  ::DispatchMessageW(&msg);
 }
 
 void DoEvents() {
   MSG msg;
-  while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
       ::PostQuitMessage(static_cast<int>(msg.wParam));
       return;
@@ -31,7 +31,7 @@ void DoEvents() {
 
 int RunMessageLoop() {
   MSG msg;
-  while (::GetMessageA(&msg, nullptr, 0, 0) > 0) Dispatch(msg);
+  while (::GetMessageW(&msg, nullptr, 0, 0) > 0) Dispatch(msg);
   return static_cast<int>(msg.wParam);
 }
 

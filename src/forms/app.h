@@ -17,6 +17,8 @@ void DoEvents();
 int RunMessageLoop();
 
 // Dispatches one message, giving the form it is for the keyboard navigation of a dialog.
+// Messages are taken and dispatched in their wide form, so that a typed character of any
+// script reaches the text box whole; take them with PeekMessageW or GetMessageW.
 void Dispatch(MSG& msg);
 
 // A modal message box owned by the active window; answers the button (IDYES ...).
