@@ -232,3 +232,95 @@ TEST_F(Commands, ActiveWindowWithNothingInFrontSaysSoAndKeepsTheLastCapture) {
     EXPECT_EQ(folder.Files().size(), 1u);
   }
 }
+
+namespace {
+
+// The pattern over the whole screen, behind the main window: every pixel of a capture tells
+// whether it came from the pattern or from the main window over it.
+class Backdrop {
+ public:
+  explicit Backdrop(frmMain& form)
+      : pattern_(0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)) {
+    ::SetWindowPos(pattern_.hwnd(), HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ::SetForegroundWindow(form.hwnd());
+    Pump(150);
+    ::GetWindowRect(form.hwnd(), &main_);
+  }
+  HWND hwnd() const { return pattern_.hwnd(); }
+  // Pixels of `shot`, whose top left lies at `origin` on the screen, that show anything but
+  // the pattern where the main window was.
+  int MainWindowPixels(const Pixels& shot, POINT origin = {0, 0}) const {
+    int wrong = 0;
+    for (int y = main_.top; y < main_.bottom; ++y)
+      for (int x = main_.left; x < main_.right; ++x) {
+        int sx = x - origin.x, sy = y - origin.y;
+        if (sx < 0 || sy < 0 || sx >= shot.width || sy >= shot.height) continue;
+        if (shot.at(sx, sy) != PatternColor(x, y) && wrong++ < 3)
+          ADD_FAILURE() << "at " << x << "," << y << ": " << std::hex << shot.at(sx, sy) << " instead of "
+                        << PatternColor(x, y);
+      }
+    return wrong;
+  }
+
+ private:
+  PatternWindow pattern_;
+  RECT main_{};
+};
+
+}  // namespace
+
+// Whichever way a capture starts, the main window has left the screen before the grab.
+TEST_F(Commands, NoPixelOfTheMainWindowIsInAnyCapture) {
+  Backdrop backdrop(form);
+  frmCaptureRectangle& overlay = frmCaptureRectangle::Instance();
+  const int screenPixels = ::GetSystemMetrics(SM_CXSCREEN) * ::GetSystemMetrics(SM_CYSCREEN);
+  auto lastFile = [&] { return ReadBitmapFile(folder.Path() + "\\" + folder.Files().back()); };
+
+  ClickCapture(form.imgEntireLight);
+  ASSERT_EQ(folder.Files().size(), 1u);
+  Pixels entire = lastFile();
+  ASSERT_EQ(entire.width * entire.height, screenPixels);
+  EXPECT_EQ(backdrop.MainWindowPixels(entire), 0) << "entire screen, from its button";
+
+  ::SetForegroundWindow(form.hwnd());
+  Pump(100);
+  ClickCapture(form.imgActiveLight);
+  ASSERT_EQ(folder.Files().size(), 2u);
+  Pixels active = lastFile();
+  ASSERT_EQ(active.width * active.height, screenPixels) << "not the window behind";
+  EXPECT_EQ(backdrop.MainWindowPixels(active), 0) << "active window, from its button";
+
+  ::SetForegroundWindow(form.hwnd());
+  Pump(100);
+  OpenOverlay();
+  EXPECT_EQ(backdrop.MainWindowPixels(ReadPicture(overlay.GetPicture())), 0) << "frozen screen, from its button";
+  PressKey(VK_ESCAPE);
+  Pump(100);
+  ASSERT_FALSE(overlay.Loaded());
+
+  // The same three from the icon's popup menu.
+  struct Item { const char* name; const forms::MenuItem& item; };
+  const Item items[] = {{"entire screen", form.mCaptureEntireScreen},
+                        {"active window", form.mCaptureActiveWindow},
+                        {"selected area", form.mCaptureSelectedArea}};
+  for (const Item& item : items) {
+    SCOPED_TRACE(item.name);
+    size_t files = folder.Files().size();
+    form.MinimizeToTray();
+    ::SetForegroundWindow(backdrop.hwnd());  // the window used last
+    Pump(100);
+    ::SendMessageA(form.hwnd(), WM_COMMAND, item.item.Id(), 0);
+    Pump(100);
+    if (&item.item == &form.mCaptureSelectedArea) {
+      ASSERT_TRUE(overlay.Visible());
+      EXPECT_EQ(backdrop.MainWindowPixels(ReadPicture(overlay.GetPicture())), 0);
+      PressKey(VK_ESCAPE);
+      Pump(100);
+      continue;
+    }
+    ASSERT_EQ(folder.Files().size(), files + 1);
+    Pixels shot = lastFile();
+    ASSERT_EQ(shot.width * shot.height, screenPixels) << "neither the screen nor the window behind";
+    EXPECT_EQ(backdrop.MainWindowPixels(shot), 0);
+  }
+}

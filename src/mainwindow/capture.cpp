@@ -1,6 +1,7 @@
 // The three capture commands, from the capture buttons and from the icon's popup menu.
 #include "capture/modKestrand.h"
 #include "forms/app.h"
+#include "forms/compositor.h"
 #include "mainwindow/frmMain.h"
 #include "save/modBrowse.h"
 #include "selection/frmCaptureRectangle.h"
@@ -13,6 +14,7 @@ void frmMain::ImgActive_Click() {
   Hide();
   DoEvents();
   AwaitForeground(below);
+  forms::SettleScreen();
   forms::Picture picture = modKestrand::GrabForegroundWindow();
   if (!picture) {
     // Nothing in front: the preview keeps the last capture, and nothing is saved.
@@ -33,6 +35,7 @@ void frmMain::imgEntire_Click() {
   DoEvents();
   Hide();
   DoEvents();
+  forms::SettleScreen();
   picScreen.SetPicture(modKestrand::GrabEntireScreen());
   imgStretch.SetPicture(picScreen.GetPicture());
   ShowAgain();
@@ -74,6 +77,7 @@ void frmMain::imgCustom_Click() {
   SetWindowState(forms::vbMinimized);
   DoEvents();
   Hide();
+  forms::SettleScreen();
   frmCaptureRectangle& overlay = frmCaptureRectangle::Instance();
   overlay.SetPicture(modKestrand::GrabEntireScreen());
   overlay.Show();

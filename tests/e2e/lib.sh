@@ -23,11 +23,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The program in a folder of its own, so that "Save To:" starts there.
+# The program in a folder of its own (app, or the name given), so that "Save To:" starts there.
 start_program() {
-  mkdir -p "$work/app"
-  cp "$program" "$(dirname "$program")/camera.wav" "$work/app/"
-  (cd "$work/app" && exec wine ./vmPictorel.exe >/dev/null 2>&1) &
+  local folder="$work/${1:-app}"
+  mkdir -p "$folder"
+  cp "$program" "$(dirname "$program")/camera.wav" "$folder/"
+  (cd "$folder" && exec wine ./vmPictorel.exe >/dev/null 2>&1) &
   pid=$!
   main=$(xdotool search --sync --onlyvisible --name '^Vellamoor Pictorel$' | head -1)
   sleep 0.5

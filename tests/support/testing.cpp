@@ -13,7 +13,7 @@ void Pump(int ms) {
   DWORD end = ::GetTickCount() + static_cast<DWORD>(ms);
   do {
     MSG msg;
-    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
       forms::Dispatch(msg);  // as the program's own loop does
     }
     ::Sleep(5);

@@ -64,6 +64,21 @@ forms::Picture MakePicture(int width, int height, Color color) {
   return forms::Picture::FromHandles(bitmap, nullptr);
 }
 
+// `width` x `height` of button face with `draw` done on it, as read back.
+template <typename Draw>
+Pixels DrawnOnFace(int width, int height, Draw draw) {
+  forms::WindowDC screen(nullptr, forms::WindowDC::Area::Client);
+  forms::UniqueBitmap bitmap(::CreateCompatibleBitmap(screen.get(), width, height));
+  {
+    forms::UniqueDC memory(::CreateCompatibleDC(screen.get()));
+    forms::Selection selected(memory.get(), bitmap.get());
+    RECT all{0, 0, width, height};
+    ::FillRect(memory.get(), &all, ::GetSysColorBrush(COLOR_BTNFACE));
+    draw(memory.get());
+  }
+  return ReadBitmap(bitmap.get());
+}
+
 // A fixed, centred top-level form with a close box and an icon, whose client area is
 // `width` x `height` twips (at 96 DPI: `width96` x `height96` pixels).
 void ExpectFixedCentredWindow(const forms::Form& form, const char* caption, int width, int height,
