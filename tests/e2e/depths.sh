@@ -52,8 +52,11 @@ for depth in 24 16 8; do
   if [ "$depth" = 8 ]; then
     read -r mx my mw mh < <(xwininfo -id "$other" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
       /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}')
-    import -window "$other" "$work/b.png"
-    convert "$out/capture0.bmp" -alpha off -crop "${mw}x${mh}+${mx}+${my}" +repage "$work/a.png"
+    # Below the caption: WineMine is the active window when the screen is grabbed, and no
+    # longer once the main window is back, so its caption has changed colour since.
+    skip=24
+    import -window "$other" -crop "${mw}x$((mh - skip))+0+$skip" +repage "$work/b.png"
+    convert "$out/capture0.bmp" -alpha off -crop "${mw}x$((mh - skip))+${mx}+$((my + skip))" +repage "$work/a.png"
     n=$(compare -metric AE -fuzz 3.2% "$work/a.png" "$work/b.png" null: 2>&1 | cut -d' ' -f1 || true)
   else
     # Wine and ImageMagick widen the same 5 and 6 bits to 8 with different rounding (16 of

@@ -108,8 +108,14 @@ select_folder=(451 300)
 
 set_name() {  # the sequence name, typed as a user would
   click_at "${name_box[@]}"
-  xdotool key Home key shift+End type --delay 20 "$1"
-  sleep 0.2
+  # A character outside the keyboard's map is typed through a key that xdotool maps to it
+  # first, and Wine may take the key before it has seen the new map (seen with Chinese: the
+  # first character lost). Typed twice, the second time over the first, every key is known.
+  local round
+  for round in 1 2; do
+    xdotool key Home key shift+End type --delay 40 "$1"
+    sleep 0.2
+  done
 }
 
 # A picture of our own on the screen, at +X+Y, WxH; ImageMagick shows it in a plain X window.
