@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "forms/app.h"
+#include "forms/compositor.h"
 #include "forms/handle.h"
 
 namespace modKestrand {
@@ -143,22 +144,6 @@ RECT CaptureRectangle(const RECT& window, const std::optional<RECT>& frameBounds
   return !empty && inside ? b : window;
 }
 
-std::optional<RECT> FrameBounds(HWND window) {
-  // Loaded when asked: systems without a compositor have no dwmapi.dll.
-  using GetAttribute = HRESULT(WINAPI*)(HWND, DWORD, void*, DWORD);
-  static const GetAttribute get = [] {
-    HMODULE dwm = ::LoadLibraryA("dwmapi.dll");
-    return dwm ? reinterpret_cast<GetAttribute>(
-                     reinterpret_cast<void*>(::GetProcAddress(dwm, "DwmGetWindowAttribute")))
-               : nullptr;
-  }();
-  constexpr DWORD kExtendedFrameBounds = 9;  // DWMWA_EXTENDED_FRAME_BOUNDS
-  RECT bounds{};
-  if (!get || !window || FAILED(get(window, kExtendedFrameBounds, &bounds, sizeof bounds)))
-    return std::nullopt;
-  return bounds;
-}
-
 forms::Picture GrabForegroundWindow() {
   HWND foreground = ::GetForegroundWindow();
   forms::DoEvents();
@@ -169,7 +154,7 @@ forms::Picture GrabForegroundWindow() {
   if (!RectangleSize(rect, width, height)) return forms::Picture{};
   // The chosen part lies inside the window rectangle, so its offset and size fit too; it is
   // taken from the window's own device context, whose origin is the window's top left.
-  RECT part = CaptureRectangle(rect, FrameBounds(foreground));
+  RECT part = CaptureRectangle(rect, forms::ExtendedFrameBounds(foreground));
   return GrabWindowArea(foreground, false, part.left - rect.left, part.top - rect.top,
                         part.right - part.left, part.bottom - part.top);
 }

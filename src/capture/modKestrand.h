@@ -30,9 +30,6 @@ forms::Picture GrabForegroundWindow();
 // else the window rectangle.
 RECT CaptureRectangle(const RECT& window, const std::optional<RECT>& frameBounds);
 
-// The compositor's extended frame bounds of a window, where it reports them.
-std::optional<RECT> FrameBounds(HWND window);
-
 // Wraps a bitmap and a palette (or none) as a picture that owns both.
 forms::Picture BitmapToPicture(HBITMAP hBmp, HPALETTE hPal);
 

@@ -18,10 +18,12 @@ class Dwm {
   }
 
   using SetWindowAttributeFn = HRESULT(WINAPI*)(HWND, DWORD, LPCVOID, DWORD);
+  using GetWindowAttributeFn = HRESULT(WINAPI*)(HWND, DWORD, PVOID, DWORD);
   using IsCompositionEnabledFn = HRESULT(WINAPI*)(BOOL*);
   using FlushFn = HRESULT(WINAPI*)();
 
   SetWindowAttributeFn setWindowAttribute = nullptr;
+  GetWindowAttributeFn getWindowAttribute = nullptr;
   IsCompositionEnabledFn isCompositionEnabled = nullptr;
   FlushFn flush = nullptr;
 
@@ -33,6 +35,7 @@ class Dwm {
     HMODULE module = ::LoadLibraryA((std::string(folder, length) + "\\dwmapi.dll").c_str());
     if (!module) return;  // kept for the life of the process
     setWindowAttribute = Function<SetWindowAttributeFn>(module, "DwmSetWindowAttribute");
+    getWindowAttribute = Function<GetWindowAttributeFn>(module, "DwmGetWindowAttribute");
     isCompositionEnabled = Function<IsCompositionEnabledFn>(module, "DwmIsCompositionEnabled");
     flush = Function<FlushFn>(module, "DwmFlush");
   }
@@ -44,6 +47,7 @@ class Dwm {
 };
 
 constexpr DWORD kTransitionsForceDisabled = 3;  // DWMWA_TRANSITIONS_FORCEDISABLED
+constexpr DWORD kExtendedFrameBounds = 9;       // DWMWA_EXTENDED_FRAME_BOUNDS
 
 }  // namespace
 
@@ -52,6 +56,15 @@ void DisableTransitions(HWND window) {
   if (!window || !dwm.setWindowAttribute) return;
   BOOL disabled = TRUE;
   dwm.setWindowAttribute(window, kTransitionsForceDisabled, &disabled, sizeof disabled);
+}
+
+std::optional<RECT> ExtendedFrameBounds(HWND window) {
+  const Dwm& dwm = Dwm::Get();
+  RECT bounds{};
+  if (!window || !dwm.getWindowAttribute ||
+      FAILED(dwm.getWindowAttribute(window, kExtendedFrameBounds, &bounds, sizeof bounds)))
+    return std::nullopt;
+  return bounds;
 }
 
 void SettleScreen() {

@@ -4,10 +4,16 @@
 
 #include <windows.h>
 
+#include <optional>
+
 namespace forms {
 
 // Shows, hides and minimises `window` at once, without the compositor's transitions.
 void DisableTransitions(HWND window);
+
+// The compositor's extended frame bounds of `window` (the window as the user sees it, without
+// the invisible resize border of Windows 10 and 11), where it reports them.
+std::optional<RECT> ExtendedFrameBounds(HWND window);
 
 // Returns once a window of ours hidden before this call has left the screen, before a grab
 // of it. Where the compositor draws the screen, that is its next frame. Where nothing
