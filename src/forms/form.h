@@ -83,6 +83,7 @@ class Form : public Container {
   int ScaleToPixels(float value) const;
 
   void AddMenu(MenuItem& menu) { menus_.push_back(&menu); }
+  HMENU MenuBar() const { return menuBar_.get(); }  // nullptr while the form is not loaded
 
  protected:
   virtual void Form_Load() {}

@@ -8,11 +8,17 @@
 using forms::DoEvents;
 
 void frmMain::ImgActive_Click() {
+  BusyScope busy(*this);
   DoEvents();
   HWND below = WindowBelow();
   Hide();
   DoEvents();
   AwaitForeground(below);
+  // Alt+Print Screen: the window that was active at the key, wherever the system has put it.
+  if (keyTarget_ && ::IsWindow(keyTarget_) && ::GetForegroundWindow() != keyTarget_) {
+    ::SetForegroundWindow(keyTarget_);
+    DoEvents();
+  }
   picScreen.SetPicture(modKestrand::GrabForegroundWindow());
   for (int pass = 0; pass < 4; ++pass) DoEvents();
   imgStretch.SetPicture(picScreen.GetPicture());
@@ -21,6 +27,7 @@ void frmMain::ImgActive_Click() {
 }
 
 void frmMain::imgEntire_Click() {
+  BusyScope busy(*this);
   imgStretch.SetPicture(forms::Picture{});
   DoEvents();
   Hide();
@@ -63,6 +70,7 @@ void frmMain::ShowAgain() {
 
 // Freezes the screen into the overlay, which finishes the capture.
 void frmMain::imgCustom_Click() {
+  BusyScope busy(*this);
   SetWindowState(forms::vbMinimized);
   DoEvents();
   Hide();
@@ -72,6 +80,7 @@ void frmMain::imgCustom_Click() {
 }
 
 void frmMain::SaveStep() {
+  BusyScope busy(*this);
   if (Option2.Value()) modBrowse::SaveImageManually();
   if (Option1.Value()) modBrowse::SaveImageAutomatically();
 }
