@@ -1,5 +1,6 @@
 // The notification-area icon: to the tray and back, the icon's clicks and its popup menu.
 #include "mainwindow/frmMain.h"
+#include "instance/modInstance.h"
 #include "mainwindow/modTrayIcon.h"
 
 void frmMain::MinimizeToTray() {
@@ -48,6 +49,11 @@ bool frmMain::Form_Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& 
   if (message == taskbarCreated) {
     // A restarted shell has forgotten the icon: without it a hidden window is out of reach.
     if (iconAdded_) ::Shell_NotifyIconA(NIM_ADD, &modTrayIcon::TrayIconData);
+    return true;
+  }
+  if (message == modInstance::ShowMessage()) {
+    // A second start of the program; a capture under way shows the window when it ends.
+    if (!Busy()) RestoreFromTray();
     return true;
   }
   if (message == WM_HOTKEY) {
