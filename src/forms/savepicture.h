@@ -3,15 +3,10 @@
 
 #include <string>
 
+#include "forms/newfile.h"
 #include "forms/picture.h"
 
 namespace forms {
-
-struct SaveResult {
-  bool ok = false;
-  bool exists = false;  // the name was taken: nothing was written, nothing replaced
-  std::string reason;   // the system's words when it failed
-};
 
 // Writes `picture` to `path` at the bitmap's own colour depth (a colour table where the
 // depth needs one, from the picture's palette where it has one), rows bottom-up, padded to
