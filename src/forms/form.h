@@ -73,6 +73,10 @@ class Form : public Container {
 
   void PopupMenu(const MenuItem& menu);
 
+  // A key message for any window of the form, before its control sees it; answers whether
+  // the form took it.
+  virtual bool Form_KeyPreview(const MSG& /*msg*/) { return false; }
+
   // Tab and Shift+Tab walk the controls in tab order; answers whether `msg` was that.
   bool HandleTabKey(const MSG& msg);
 

@@ -2,6 +2,7 @@
 #include "capture/modKestrand.h"
 #include "forms/app.h"
 #include "mainwindow/frmMain.h"
+#include "options/modOptions.h"
 #include "save/modBrowse.h"
 #include "selection/frmCaptureRectangle.h"
 
@@ -81,6 +82,8 @@ void frmMain::imgCustom_Click() {
 
 void frmMain::SaveStep() {
   BusyScope busy(*this);
+  // First: a manual save that is cancelled still leaves the capture ready to paste.
+  if (modOptions::CopyToClipboard.value) CopyPreview();
   if (Option2.Value()) modBrowse::SaveImageManually();
   if (Option1.Value()) modBrowse::SaveImageAutomatically();
 }

@@ -63,8 +63,11 @@ class frmMain : public forms::Form {
   forms::MenuItem mOpen{mPopupSys, {"Open Main Program"}};
   forms::MenuItem mExit{mPopupSys, {"Exit Pictorel"}};
 
-  // Writes the current capture in the selected save mode.
+  // Writes the current capture in the selected save mode (on the clipboard first, if chosen).
   void SaveStep();
+  // Places the preview's picture on the clipboard.
+  void CopyPreview();
+  bool Form_KeyPreview(const MSG& msg) override;
   void MinimizeToTray();
   void RestoreFromTray();
 

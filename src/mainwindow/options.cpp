@@ -2,6 +2,7 @@
 // remembered between runs, and what the keys do.
 #include <string>
 
+#include "forms/clipboard.h"
 #include "mainwindow/frmMain.h"
 #include "options/modHotKeys.h"
 #include "options/modOptions.h"
@@ -79,4 +80,19 @@ void frmMain::HotKey_Press(int key) {
     default:
       break;
   }
+}
+
+// A clipboard another program keeps busy is not worth a message: the capture and its file
+// are there all the same.
+void frmMain::CopyPreview() {
+  if (forms::Picture picture = picScreen.GetPicture()) forms::CopyToClipboard(picture, hwnd());
+}
+
+// Ctrl+C copies the preview's picture, except in the sequence-name box, which copies its text.
+bool frmMain::Form_KeyPreview(const MSG& msg) {
+  if (msg.message != WM_KEYDOWN || msg.wParam != 'C' || ::GetKeyState(VK_CONTROL) >= 0 ||
+      ::GetKeyState(VK_MENU) < 0 || msg.hwnd == txtFileName.hwnd())
+    return false;
+  CopyPreview();
+  return true;
 }
