@@ -7,6 +7,7 @@
 #include <cstring>
 #include <thread>
 
+#include "forms/clipboard.h"
 #include "forms/savepicture.h"
 #include "mainwindow/frmMain.h"
 #include "options/modOptions.h"
@@ -112,7 +113,19 @@ TEST_F(Clipboard, EveryCaptureIsOnTheClipboardAsItsFileIs) {
   ::SendMessageA(form.hwnd(), WM_COMMAND, form.mCaptureEntireScreen.Id(), 0);
   Pump(100);
   ASSERT_EQ(folder.Files(), std::vector<std::string>{"capture0.bmp"});
-  ExpectClipboardHolds(FileDib(folder.Path() + "\\capture0.bmp"));
+  std::vector<uint8_t> dib = FileDib(folder.Path() + "\\capture0.bmp");
+  ExpectClipboardHolds(dib);
+  HDC screen = ::GetDC(nullptr);
+  int bits = ::GetDeviceCaps(screen, BITSPIXEL);
+  ::ReleaseDC(nullptr, screen);
+  if (bits >= 16) {
+    Pixels file = ReadBitmapFile(folder.Path() + "\\capture0.bmp");
+    Pixels shown = ReadScreen(RECT{10, 10, 160, 130});
+    int wrong = 0;
+    for (int y = 0; y < 120; ++y)
+      for (int x = 0; x < 150; ++x) wrong += file.at(10 + x, 10 + y) != shown.at(x, y);
+    EXPECT_EQ(wrong, 0) << "the file is not the screen";
+  }
 
   // The active window too, at its own size.
   PatternWindow other(60, 40, 300, 200, /*framed=*/true);
@@ -122,6 +135,32 @@ TEST_F(Clipboard, EveryCaptureIsOnTheClipboardAsItsFileIs) {
   Pump(100);
   ASSERT_EQ(folder.Files().size(), 2u);
   ExpectClipboardHolds(FileDib(folder.Path() + "\\capture1.bmp"));
+}
+
+TEST(ClipboardBitmap, SixteenBitsKeepTheirChannelMasks) {
+  // 5-6-5: the sixth bit of green would be lost as a plain 16-bit bitmap (5-5-5).
+  forms::Picture picture = MakeSection(16, 37, 23);
+  HWND owner = ::CreateWindowExA(0, "STATIC", "", 0, 0, 0, 1, 1, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(forms::CopyToClipboard(picture, owner));
+  std::vector<uint8_t> held = ClipboardDib();
+  ::DestroyWindow(owner);
+  ASSERT_GE(held.size(), sizeof(BITMAPINFOHEADER) + 12);
+  BITMAPINFOHEADER header;
+  std::memcpy(&header, held.data(), sizeof header);
+  DWORD masks[3];
+  std::memcpy(masks, held.data() + sizeof header, sizeof masks);
+  EXPECT_EQ(header.biBitCount, 16);
+  EXPECT_EQ(header.biCompression, static_cast<DWORD>(BI_BITFIELDS));
+  EXPECT_EQ(masks[0], 0xF800u);
+  EXPECT_EQ(masks[1], 0x07E0u);
+  EXPECT_EQ(masks[2], 0x001Fu);
+  // Read back as Windows reads a CF_DIB: the picture's own colours.
+  HDC screen = ::GetDC(nullptr);
+  HBITMAP back = ::CreateDIBitmap(screen, &header, CBM_INIT, held.data() + sizeof header + sizeof masks,
+                                  reinterpret_cast<BITMAPINFO*>(held.data()), DIB_RGB_COLORS);
+  ::ReleaseDC(nullptr, screen);
+  EXPECT_TRUE(ReadBitmap(back).data == ReadPicture(picture).data);
+  ::DeleteObject(back);
 }
 
 TEST_F(Clipboard, ACancelledManualSaveStillLeavesTheCaptureReadyToPaste) {

@@ -44,6 +44,9 @@ DibReader::DibReader(const Picture& picture, WORD depth) : bitmap_(picture.Bitma
     Info asked{};
     asked.header.biSize = sizeof asked.header;
     ::GetDIBits(dc_.get(), bitmap_, 0, 0, nullptr, reinterpret_cast<BITMAPINFO*>(&asked), DIB_RGB_COLORS);
+    // The first answer names the format; asked again with it, the masks come too.
+    if (asked.header.biCompression == BI_BITFIELDS)
+      ::GetDIBits(dc_.get(), bitmap_, 0, 0, nullptr, reinterpret_cast<BITMAPINFO*>(&asked), DIB_RGB_COLORS);
     const DWORD* masks = Masks(asked.header);
     if (asked.header.biCompression == BI_BITFIELDS && asked.header.biBitCount == 16 &&
         !(masks[0] == 0x7C00 && masks[1] == 0x03E0 && masks[2] == 0x001F) && masks[0] && masks[1] && masks[2]) {

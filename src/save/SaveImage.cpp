@@ -6,6 +6,7 @@
 #include "forms/app.h"
 #include "forms/savepicture.h"
 #include "mainwindow/frmMain.h"
+#include "options/modOptions.h"
 #include "save/modBrowse.h"
 
 namespace modBrowse {
@@ -18,12 +19,14 @@ const char* const kTitle = "Vellamoor Pictorel";
 
 void Tell(const std::string& text) { forms::MsgBox(text, MB_OK | MB_ICONEXCLAMATION, kTitle); }
 
+const char* const kNumbersUsedUp =
+    "The running number has reached 2147483647: no further capture can be numbered in this run.";
+
 // What stands in the way of a save before any folder is asked for, or "".
 std::string Refusal(int number) {
   frmMain& form = frmMain::Instance();
   if (!form.picScreen.GetPicture()) return "There is no capture to save yet.";
-  if (number == INT_MAX)
-    return "The running number has reached 2147483647: no further capture can be numbered in this run.";
+  if (number == INT_MAX) return kNumbersUsedUp;
   return NameProblem(form.txtFileName.Text(), number);
 }
 
@@ -31,28 +34,15 @@ std::string Refusal(int number) {
 // SequenceNumber on; moves SequenceNumber past it. Tells the user when it cannot.
 bool WriteCapture(const std::string& folder) {
   frmMain& form = frmMain::Instance();
-  std::string name = form.txtFileName.Text();
-  for (int number = SequenceNumber;; ++number) {
-    // A taken name is skipped, never replaced: the capture of an earlier run stays.
-    if (number == INT_MAX) {
-      Tell(Refusal(number));
-      return false;
-    }
-    std::string path = FilePath(folder, name, number);
-    if (!NameProblem(name, number).empty()) {
-      Tell(NameProblem(name, number));
-      return false;
-    }
-    if (::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) continue;
-    forms::SaveResult saved = forms::SavePicture(form.picScreen.GetPicture(), path);
-    if (saved.exists) continue;  // taken between the look and the move
-    if (!saved.ok) {
-      Tell("The capture could not be written to\n" + path + "\n\n" + saved.reason);
-      return false;
-    }
-    SequenceNumber = number + 1;
-    return true;
+  NumberedSave saved = SaveNumbered(form.picScreen.GetPicture(), folder, form.txtFileName.Text(), SequenceNumber,
+                                    CaptureFileType());
+  if (!saved.ok) {
+    Tell(saved.refusal.empty() ? "The capture could not be written to\n" + saved.path + "\n\n" + saved.reason
+                               : saved.refusal);
+    return false;
   }
+  SequenceNumber = saved.number + 1;
+  return true;
 }
 
 bool IsDeviceName(const std::string& stem) {
@@ -66,10 +56,38 @@ bool IsDeviceName(const std::string& stem) {
 
 }  // namespace
 
-std::string FilePath(const std::string& folder, const std::string& name, int number) {
+forms::SaveResult SavePngFile(const forms::Picture& picture, const std::string& path) {
+  return forms::SavePng(picture, path);
+}
+
+const FileType& CaptureFileType() { return modOptions::SaveAsPng.value ? PngFile : BitmapFile; }
+
+std::string FilePath(const std::string& folder, const std::string& name, int number, const char* extension) {
   // One separator: a drive root ("C:\") already ends in it.
   bool separated = !folder.empty() && (folder.back() == '\\' || folder.back() == '/');
-  return folder + (separated ? "" : "\\") + name + std::to_string(number) + ".bmp";
+  return folder + (separated ? "" : "\\") + name + std::to_string(number) + extension;
+}
+
+NumberedSave SaveNumbered(const forms::Picture& picture, const std::string& folder,
+                          const std::string& name, int first, const FileType& type) {
+  NumberedSave saved;
+  for (int number = first;; ++number) {
+    saved.number = number;
+    saved.path = FilePath(folder, name, number, type.extension);
+    if (number == INT_MAX) {
+      saved.refusal = kNumbersUsedUp;
+      return saved;
+    }
+    saved.refusal = NameProblem(name, number);
+    if (!saved.refusal.empty()) return saved;
+    // A taken name is skipped, never replaced: the capture of an earlier run stays.
+    if (::GetFileAttributesA(saved.path.c_str()) != INVALID_FILE_ATTRIBUTES) continue;
+    forms::SaveResult result = type.Write(picture, saved.path);
+    if (result.exists) continue;  // taken between the look and the move
+    saved.ok = result.ok;
+    saved.reason = result.reason;
+    return saved;
+  }
 }
 
 std::string NameProblem(const std::string& name, int number) {

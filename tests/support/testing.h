@@ -64,6 +64,10 @@ forms::Picture MakePicture(int width, int height, Color color) {
   return forms::Picture::FromHandles(bitmap, nullptr);
 }
 
+// A DIB section of `depth` bits (32, 24, 16 as 5-6-5 by channel masks, 8 with a palette of
+// its own) whose pixels are a pattern with every bit in use.
+forms::Picture MakeSection(int depth, int width, int height);
+
 // A fixed, centred top-level form with a close box and an icon, whose client area is
 // `width` x `height` twips (at 96 DPI: `width96` x `height96` pixels).
 void ExpectFixedCentredWindow(const forms::Form& form, const char* caption, int width, int height,

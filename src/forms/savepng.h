@@ -1,0 +1,27 @@
+// Writes a picture as a PNG file: lossless, no alpha channel.
+#pragma once
+
+#include <string>
+
+#include "forms/newfile.h"
+#include "forms/picture.h"
+
+namespace forms {
+
+// How the rows are compressed. The defaults were chosen by measuring whole-screen captures
+// of a colour cloud and of windows with text (see the README's benchmark): level 4 with the
+// best filter row by row keeps both within a few percent of ImageMagick's files, in less time.
+struct PngSettings {
+  enum Filter { None = 0, Sub = 1, Up = 2, Average = 3, Paeth = 4, Adaptive = 5 };
+  int level = 4;             // zlib's compression level, 1 (fastest) to 9
+  Filter filter = Adaptive;  // each row's filter, or the best of them row by row
+  int strategy = 0;          // zlib's strategy: 0 default, 1 filtered, 2 Huffman only, 3 runs
+};
+
+// Writes `picture` to `path` as PNG: 8 bits a channel for a true-colour picture, each colour
+// as the screen shows it (16-bit displays' 5-6-5 values expanded exactly); the picture's own
+// depth with its palette for a palette picture. All or nothing, as the bitmap writer: a
+// temporary file, bands of about 1 MiB, and an existing file is never replaced.
+SaveResult SavePng(const Picture& picture, const std::string& path, const PngSettings& settings = {});
+
+}  // namespace forms
