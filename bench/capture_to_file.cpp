@@ -139,8 +139,7 @@ int Runs(int runs, const std::string& folder) {
     double grabMs = 0, saveMs = 0;
     if (!CaptureToFile(path, &grabMs, &saveMs)) return 1;
     if (i == 0) fileBytes = FileBytes(path);
-    // The last file stays, to be compared; the others go after the clock stopped.
-    if (i + 1 < runs) ::DeleteFileA(path.c_str());
+    ::DeleteFileA(path.c_str());  // after the clock stopped: not part of the round
     grabs.push_back(grabMs);
     saves.push_back(saveMs);
     totals.push_back(grabMs + saveMs);

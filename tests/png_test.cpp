@@ -172,3 +172,15 @@ TEST(Png, SaveAsPngNamesNumbersAndSkipsTakenNames) {
   ::RegDeleteKeyA(HKEY_CURRENT_USER, modOptions::RegistryKey);
   UnloadMainWindow();
 }
+
+TEST(Png, FlatAndBusyBandsInOneFileDecodeExactly) {
+  // Flat colours, then noise, then flat again: the compression changes between bands.
+  TempFolder folder;
+  forms::Picture picture = MakePicture(700, 1600, [](int x, int y) {
+    if (y < 500 || y >= 1100) return (x / 50 % 2) ? 0xFFFFFFu : 0x336699u;
+    return (PatternColor(x, y) ^ static_cast<uint32_t>(x * y * 2654435761u)) & 0xFFFFFFu;
+  });
+  std::string path = folder.Path() + "\\mixed.png";
+  ASSERT_TRUE(forms::SavePng(picture, path).ok);
+  EXPECT_TRUE(ReadPngFile(path).data == ReadPicture(picture).data);
+}

@@ -81,14 +81,32 @@ size_t Cost(const uint8_t* filtered, size_t size) {
 // The compressed stream, in IDAT chunks.
 class Deflater {
  public:
-  Deflater(NewFile& out, const PngSettings& settings) : out_(out), buffer_(kChunkBytes) {
-    ready_ = ::deflateInit2(&stream_, settings.level, Z_DEFLATED, 15, 8, settings.strategy) == Z_OK;
+  Deflater(NewFile& out, int level, int strategy)
+      : out_(out), buffer_(kChunkBytes), level_(level), strategy_(strategy) {
+    ready_ = ::deflateInit2(&stream_, level, Z_DEFLATED, 15, 8, strategy) == Z_OK;
   }
   ~Deflater() {
     if (ready_) ::deflateEnd(&stream_);
   }
   Deflater(const Deflater&) = delete;
   Deflater& operator=(const Deflater&) = delete;
+
+  // Changes how the data from here on is compressed; what came before is flushed first.
+  bool Change(int level, int strategy) {
+    if (!ready_ || (level == level_ && strategy == strategy_)) return ready_;
+    for (;;) {
+      stream_.next_out = buffer_.data();
+      stream_.avail_out = static_cast<uInt>(buffer_.size());
+      int result = ::deflateParams(&stream_, level, strategy);
+      size_t have = buffer_.size() - stream_.avail_out;
+      if (have && !WriteChunk(out_, "IDAT", buffer_.data(), have)) return false;
+      if (result == Z_OK) break;
+      if (result != Z_BUF_ERROR) return false;
+    }
+    level_ = level;
+    strategy_ = strategy;
+    return true;
+  }
 
   bool Add(const uint8_t* data, size_t size, bool last) {
     if (!ready_) return false;
@@ -110,8 +128,17 @@ class Deflater {
   NewFile& out_;
   z_stream stream_{};
   std::vector<uint8_t> buffer_;
+  int level_, strategy_;
   bool ready_ = false;
 };
+
+// A band of flat colours and text filters to mostly zeros, and repeats: worth looking for
+// matches. A band of photographs or gradients filters to small values of all kinds, which
+// coding alone compresses as well, and much faster than looking for matches in vain.
+bool Flat(const std::vector<uint8_t>& filtered) {
+  size_t zeros = static_cast<size_t>(std::count(filtered.begin(), filtered.end(), uint8_t{0}));
+  return zeros * 2 >= filtered.size();
+}
 
 }  // namespace
 
@@ -152,7 +179,8 @@ SaveResult SavePng(const Picture& picture, const std::string& path, const PngSet
     WriteChunk(out, "PLTE", colors.data(), colors.size());
   }
 
-  Deflater deflater(out, settings);
+  const bool byBand = settings.strategy == PngSettings::ByBand;
+  Deflater deflater(out, settings.level, byBand ? Z_DEFAULT_STRATEGY : settings.strategy);
   const int bandRows = dib.BandRows();
   std::vector<uint8_t> band(static_cast<size_t>(bandRows) * dib.Stride());
   std::vector<uint8_t> row(rowBytes), above(rowBytes, 0);
@@ -200,6 +228,9 @@ SaveResult SavePng(const Picture& picture, const std::string& path, const PngSet
       pending.insert(pending.end(), best, best + rowBytes + 1);
       row.swap(above);
     }
+    bool flat = !byBand || Flat(pending);
+    if (byBand && !deflater.Change(flat ? settings.level : 1, flat ? Z_DEFAULT_STRATEGY : Z_RLE) && out.Ok())
+      out.Fail("The picture could not be compressed.");
     if (!deflater.Add(pending.data(), pending.size(), top + rows >= height) && out.Ok())
       out.Fail("The picture could not be compressed.");
   }

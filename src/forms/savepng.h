@@ -9,13 +9,16 @@
 namespace forms {
 
 // How the rows are compressed. The defaults were chosen by measuring whole-screen captures
-// of a colour cloud and of windows with text (see the README's benchmark): level 4 with the
-// best filter row by row keeps both within a few percent of ImageMagick's files, in less time.
+// of a colour cloud and of windows with text (see the README's benchmark): the best filter
+// row by row, then for each band of rows either zlib's level 4 (flat colours and text, where
+// matches pay) or runs only (gradients and photographs, where they do not).
 struct PngSettings {
   enum Filter { None = 0, Sub = 1, Up = 2, Average = 3, Paeth = 4, Adaptive = 5 };
-  int level = 4;             // zlib's compression level, 1 (fastest) to 9
+  static constexpr int ByBand = -1;
+  int level = 4;             // zlib's compression level for flat bands, 1 (fastest) to 9
   Filter filter = Adaptive;  // each row's filter, or the best of them row by row
-  int strategy = 0;          // zlib's strategy: 0 default, 1 filtered, 2 Huffman only, 3 runs
+  int strategy = ByBand;     // zlib's strategy for all bands (0 default, 1 filtered, 2 Huffman
+                             // only, 3 runs), or chosen band by band
 };
 
 // Writes `picture` to `path` as PNG: 8 bits a channel for a true-colour picture, each colour

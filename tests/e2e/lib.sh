@@ -25,6 +25,8 @@ trap cleanup EXIT
 
 # The program in a folder of its own, so that "Save To:" starts there.
 start_program() {
+  # The Tools menu's options at their start values, whatever an earlier run chose.
+  wine reg delete 'HKCU\Software\Vellamoor\Pictorel' /f >/dev/null 2>&1 || true
   mkdir -p "$work/app"
   cp "$program" "$(dirname "$program")/camera.wav" "$work/app/"
   (cd "$work/app" && exec wine ./vmPictorel.exe >/dev/null 2>&1) &
