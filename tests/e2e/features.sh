@@ -4,6 +4,7 @@
 source "$(dirname "$0")/lib.sh"
 picture_pid="" mine=""
 trap 'kill $picture_pid $mine 2>/dev/null; cleanup' EXIT
+trap 'fail "a step failed at line $LINENO"' ERR
 
 start_program
 click_at "${option_automatic[@]}"
@@ -45,7 +46,8 @@ sleep 0.5
 # Alt+Print Screen: the window in front, another program's.
 wine winemine >/dev/null 2>&1 &
 mine=$!
-other=$(xdotool search --sync --onlyvisible --name '^WineMine$' | head -1)
+other=$(xdotool search --sync --onlyvisible --name '^WineMine$' 2>/dev/null | head -1 || true)
+[ -n "$other" ] || fail "WineMine did not show"
 sleep 1
 read -r mx my mw mh < <(xwininfo -id "$other" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
   /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}')
