@@ -37,21 +37,6 @@ class Commands : public ::testing::Test {
     ClickMouse(x, y);
     Pump(150);
   }
-  void Drag(int x1, int y1, int x2, int y2) {
-    MoveMouse(x1, y1);
-    PressButton(MOUSEEVENTF_LEFTDOWN);
-    MoveMouse((x1 + x2) / 2, (y1 + y2) / 2);
-    MoveMouse(x2, y2);
-    PressButton(MOUSEEVENTF_LEFTUP);
-    Pump(200);
-  }
-  static void PressButton(DWORD flag) {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = flag;
-    ::SendInput(1, &input, sizeof input);
-    Pump(60);
-  }
   void OpenOverlay() {
     ClickCapture(form.imgCustomLight);
     ASSERT_TRUE(frmCaptureRectangle::Instance().Visible());
@@ -108,7 +93,7 @@ TEST_F(Commands, DraggedRectangleIsTheFrozenScreenWithoutTheOutline) {
   auto pattern = std::make_unique<PatternWindow>(50, 30, 400, 300);
   OpenOverlay();
   pattern.reset();  // the live screen changes after the freeze
-  Drag(100, 50, 300, 250);
+  DragMouse(100, 50, 300, 250);
   EXPECT_FALSE(frmCaptureRectangle::Instance().Loaded());
   EXPECT_TRUE(form.Visible());
   EXPECT_EQ(form.WindowState(), forms::vbNormal);
@@ -128,7 +113,7 @@ TEST_F(Commands, DraggedRectangleIsTheFrozenScreenWithoutTheOutline) {
   // The reverse drag over the same points gives the same picture.
   pattern = std::make_unique<PatternWindow>(50, 30, 400, 300);
   OpenOverlay();
-  Drag(300, 250, 100, 50);
+  DragMouse(300, 250, 100, 50);
   EXPECT_TRUE(ReadPicture(form.picScreen.GetPicture()).data == shot.data);
   EXPECT_EQ(folder.Files().size(), 2u);
 }

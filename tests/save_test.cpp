@@ -52,15 +52,6 @@ class Saving : public ::testing::Test {
   forms::Picture picture = MakePicture(40, 30, PatternColor);
 };
 
-// Linux paths of the test places, as Wine names them.
-std::string Place(const char* name) {
-  const char* dir = std::getenv("PICTOREL_PLACES");
-  if (!dir) return std::string();
-  std::string path = std::string("Z:") + dir + "/" + name;
-  for (char& c : path) c = c == '/' ? '\\' : c;
-  return path;
-}
-
 }  // namespace
 
 TEST_F(Saving, AutomaticRunNamesFilesInSequence) {

@@ -42,6 +42,8 @@ using UniqueBrush = UniqueHandle<HBRUSH, ::DeleteObject>;
 using UniquePen = UniqueHandle<HPEN, ::DeleteObject>;
 using UniqueMenu = UniqueHandle<HMENU, ::DestroyMenu>;
 using UniqueIcon = UniqueHandle<HICON, ::DestroyIcon>;
+// A file or device; CreateFile's INVALID_HANDLE_VALUE must not be kept in one.
+using UniqueFile = UniqueHandle<HANDLE, ::CloseHandle>;
 
 // A device context from GetDC or GetWindowDC, given back with ReleaseDC.
 class WindowDC {

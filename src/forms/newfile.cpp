@@ -33,7 +33,9 @@ NewFile::NewFile(std::string path) : path_(std::move(path)) {
     reason_ = SystemReason(::GetLastError());
     return;
   }
-  HANDLE file = ::CreateFileA(temporary_, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
+  // Made by GetTempFileName, except where the folder refused it and Wine still answered a
+  // name: creating it again then gives the system's reason.
+  HANDLE file = ::CreateFileA(temporary_, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     reason_ = SystemReason(::GetLastError());
@@ -52,12 +54,18 @@ bool NewFile::Write(const void* data, size_t size) {
   const auto* bytes = static_cast<const uint8_t*>(data);
   while (size > 0) {
     DWORD chunk = static_cast<DWORD>(std::min<size_t>(size, 1u << 30)), written = 0;
-    if (!::WriteFile(file_.get(), bytes, chunk, &written, nullptr) || written != chunk) {
+    if (!::WriteFile(file_.get(), bytes, chunk, &written, nullptr)) {
       reason_ = SystemReason(::GetLastError());
       return false;
     }
-    bytes += chunk;
-    size -= chunk;
+    // A short write goes on with the rest, which fails with the reason (a full disk); a
+    // write of nothing that claims success is a full disk too.
+    if (written == 0) {
+      reason_ = SystemReason(ERROR_DISK_FULL);
+      return false;
+    }
+    bytes += written;
+    size -= written;
   }
   return true;
 }

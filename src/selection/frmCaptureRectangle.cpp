@@ -72,6 +72,14 @@ void frmCaptureRectangle::Form_MouseUp(const forms::MouseArgs& e) {
   outline_.reset();
   Refresh();
   RECT area = Selection(StartX, StartY, e.x, e.y);
+  if (TakeCapture) {
+    // A release with no area is no capture.
+    if (area.right > area.left && area.bottom > area.top)
+      TakeCapture(modKestrand::GrabWindowArea(hwnd(), false, area.left, area.top, area.right - area.left,
+                                              area.bottom - area.top));
+    Unload();
+    return;
+  }
   frmMain& main = frmMain::Instance();
   main.picScreen.SetPicture(modKestrand::GrabWindowArea(hwnd(), false, area.left, area.top,
                                                        area.right - area.left, area.bottom - area.top));
@@ -91,6 +99,7 @@ void frmCaptureRectangle::Form_Cancel() { Unload(); }
 void frmCaptureRectangle::Form_Unload(int& /*cancel*/) {
   outline_.reset();
   bool captured = std::exchange(captured_, false);
+  if (TakeCapture) return;  // the main window has no part in it
   frmMain& main = frmMain::Instance();
   if (!main.Loaded()) return;  // the program is on its way out
   // Whatever closed the overlay, the main window comes back; only a selection is saved,

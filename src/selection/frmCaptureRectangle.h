@@ -2,6 +2,7 @@
 // picture of the screen.
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "forms/form.h"
@@ -9,6 +10,10 @@
 class frmCaptureRectangle : public forms::Form {
  public:
   static frmCaptureRectangle& Instance();
+
+  // Who takes the selected rectangle instead of the main window (the command line): it gets
+  // the picture of a rectangle with an area, and the overlay then just closes.
+  std::function<void(const forms::Picture&)> TakeCapture;
 
   // The point of the last left-button press, in pixels; kept across showings.
   float StartX = 0, StartY = 0;

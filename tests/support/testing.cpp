@@ -204,6 +204,23 @@ void ClickMouse(int x, int y) {
   Pump(100);
 }
 
+void PressButton(DWORD flag) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = flag;
+  ::SendInput(1, &input, sizeof input);
+  Pump(60);
+}
+
+void DragMouse(int x1, int y1, int x2, int y2) {
+  MoveMouse(x1, y1);
+  PressButton(MOUSEEVENTF_LEFTDOWN);
+  MoveMouse((x1 + x2) / 2, (y1 + y2) / 2);
+  MoveMouse(x2, y2);
+  PressButton(MOUSEEVENTF_LEFTUP);
+  Pump(200);
+}
+
 void PressKey(WORD key, bool shift) {
   INPUT input[4] = {};
   int n = 0;
@@ -267,6 +284,7 @@ size_t PrivateBytes() {
 #include <shlobj.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -366,6 +384,14 @@ DialogDriver::Action DialogDriver::Press(int command) {
     ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(command, BN_CLICKED),
                    reinterpret_cast<LPARAM>(::GetDlgItem(dialog, command)));
   };
+}
+
+std::string Place(const char* name) {
+  const char* dir = std::getenv("PICTOREL_PLACES");
+  if (!dir) return std::string();
+  std::string path = std::string("Z:") + dir + "/" + name;
+  for (char& c : path) c = c == '/' ? '\\' : c;
+  return path;
 }
 
 TempFolder::TempFolder() {

@@ -79,6 +79,10 @@ POINT ScreenOrigin(HWND window);
 // Real pointer input, in screen pixels.
 void MoveMouse(int x, int y);
 void ClickMouse(int x, int y);
+// A mouse button alone, pressed or let go, where the pointer is (MOUSEEVENTF_LEFTDOWN...).
+void PressButton(DWORD flag);
+// A drag with the left button from one point to another, through the middle.
+void DragMouse(int x1, int y1, int x2, int y2);
 // A real key press and release, with Shift held when `shift`.
 void PressKey(WORD key, bool shift = false);
 
@@ -115,6 +119,10 @@ class DialogDriver {
   std::string texts_;
   HWND owner_ = nullptr;
 };
+
+// A place the test run made (tests/places.sh: "full", "readonly", and "full-mounted"...
+// when it could mount them), as Wine names it; "" when the run made none.
+std::string Place(const char* name);
 
 // A fresh folder under the temporary folder, removed with everything in it at the end.
 class TempFolder {

@@ -1,0 +1,151 @@
+#include "commandline/modCommandLine.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include "capture/modKestrand.h"
+#include "commandline/Utf8.h"
+#include "forms/app.h"
+#include "save/modBrowse.h"
+#include "selection/frmCaptureRectangle.h"
+
+namespace modCommandLine {
+
+namespace {
+
+// What /png writes.
+const modBrowse::FileType* FileTypeFor(bool png) {
+  return png ? &modBrowse::PngFile : &modBrowse::BitmapFile;
+}
+
+// One line: the system's words may hold line breaks of their own.
+std::string OneLine(std::string text) {
+  for (char& c : text)
+    if (c == '\r' || c == '\n') c = ' ';
+  return text;
+}
+
+int Fail(Console& console, const std::string& text) {
+  console.Err(OneLine(text) + "\n");
+  return ExitFailure;
+}
+
+// The folder as a full path; the current one for "".
+std::string FullFolder(const std::string& folder) {
+  std::wstring given = folder.empty() ? L"." : Wide(folder);
+  DWORD length = ::GetFullPathNameW(given.c_str(), 0, nullptr, nullptr);
+  if (length == 0) return folder;
+  std::wstring full(length, L'\0');
+  length = ::GetFullPathNameW(given.c_str(), length, full.data(), nullptr);
+  full.resize(length);
+  return Utf8(full);
+}
+
+bool IsFolder(const std::string& path) {
+  DWORD attributes = ::GetFileAttributesW(Wide(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Waits, answering the messages of this thread meanwhile: a program that sends to every
+// window is never kept waiting on ours.
+void Wait(int ms) {
+  for (DWORD start = ::GetTickCount();;) {
+    DWORD elapsed = ::GetTickCount() - start;
+    if (elapsed >= static_cast<DWORD>(ms)) return;
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(ms) - elapsed, QS_ALLINPUT);
+    forms::DoEvents();
+  }
+}
+
+// The window in front, or no picture with the reason there is none to capture.
+forms::Picture GrabWindowInFront(std::string& problem) {
+  const char* const none = "There is no window in front to capture.";
+  HWND front = ::GetForegroundWindow();
+  RECT rect{};
+  // The desktop itself (which Wine reports when nothing is active) is no window in front.
+  bool desktop = front == ::GetDesktopWindow() || front == ::GetShellWindow();
+  if (!front || desktop || !::IsWindowVisible(front) || ::IsIconic(front) || !::GetWindowRect(front, &rect) ||
+      rect.right <= rect.left || rect.bottom <= rect.top) {
+    problem = none;
+    return forms::Picture{};
+  }
+  forms::Picture picture = modKestrand::GrabForegroundWindow();
+  if (!picture) problem = none;
+  return picture;
+}
+
+// The overlay over the frozen screen, run until it closes: the rectangle the user let go
+// of, or nothing when it was cancelled.
+forms::Picture SelectArea(std::string& problem) {
+  frmCaptureRectangle& overlay = frmCaptureRectangle::Instance();
+  forms::Picture selected;
+  overlay.TakeCapture = [&selected](const forms::Picture& picture) { selected = picture; };
+  overlay.SetPicture(modKestrand::GrabEntireScreen());
+  overlay.Show();
+  ::SetForegroundWindow(overlay.hwnd());  // its keys, Esc among them
+  forms::RunMessageLoop();                 // ends when the overlay, our one form, unloads
+  overlay.TakeCapture = nullptr;
+  overlay.SetPicture(forms::Picture{});
+  if (!selected) problem = "the selection was cancelled.";
+  return selected;
+}
+
+forms::Picture Take(Target target, std::string& problem) {
+  switch (target) {
+    case Target::Screen: return modKestrand::GrabEntireScreen();
+    case Target::Window: return GrabWindowInFront(problem);
+    case Target::Area: return SelectArea(problem);
+  }
+  return forms::Picture{};
+}
+
+}  // namespace
+
+std::vector<std::string> Arguments() {
+  int count = 0;
+  LPWSTR* wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+  std::vector<std::string> args;
+  for (int i = 1; wide && i < count; ++i) args.push_back(Utf8(wide[i]));
+  ::LocalFree(wide);
+  return args;
+}
+
+std::optional<int> Run() {
+  std::vector<std::string> args = Arguments();
+  if (args.empty()) return std::nullopt;
+  Console console;
+  return Execute(Parse(args), console);
+}
+
+int Execute(const Request& request, Console& console) {
+  if (request.kind == Request::Kind::Help) {
+    console.Out(Usage);
+    return ExitSuccess;
+  }
+  if (request.kind == Request::Kind::Bad) {
+    console.Err(request.problem + "\n\n" + Usage);
+    return ExitUsage;
+  }
+
+  std::string folder = FullFolder(request.folder);
+  const modBrowse::FileType* type = FileTypeFor(request.png);
+  // What can be told before the capture is told before it, not after a wait or a drag.
+  std::string first = modBrowse::FilePath(folder, request.name, 0, type->extension);
+  if (!IsFolder(folder)) return Fail(console, "Could not write " + first + ": there is no folder " + folder + ".");
+  std::string nameProblem = modBrowse::NameProblem(request.name, 0);
+  if (!nameProblem.empty()) return Fail(console, "Could not write " + first + ": " + nameProblem);
+
+  Wait(request.delayMs);
+  std::string problem;
+  forms::Picture picture = Take(request.target, problem);
+  if (!picture) return Fail(console, "Nothing was written to " + folder + ": " + problem);
+
+  modBrowse::NumberedSave saved = modBrowse::SaveNumbered(picture, folder, request.name, 0, *type);
+  if (!saved.ok)
+    return Fail(console, "Could not write " + saved.path + ": " +
+                             (saved.refusal.empty() ? saved.reason : saved.refusal));
+  console.Out(saved.path + "\n");
+  return ExitSuccess;
+}
+
+}  // namespace modCommandLine

@@ -1,0 +1,25 @@
+// The program as a command-line tool: one capture written to a file, without the main
+// window or the notification icon, reported on the console and in the exit code.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "commandline/Arguments.h"
+#include "commandline/Console.h"
+
+namespace modCommandLine {
+
+// Runs the command line when the program was given arguments: the exit code; nothing when
+// there were none (the program then opens its window).
+std::optional<int> Run();
+
+// The arguments of this process in UTF-8, its own name left out; read from the wide
+// command line so that folders and names in any script arrive whole.
+std::vector<std::string> Arguments();
+
+// Carries out a parsed request; what it says goes to `console`. Answers the exit code.
+int Execute(const Request& request, Console& console);
+
+}  // namespace modCommandLine
