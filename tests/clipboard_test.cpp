@@ -154,11 +154,13 @@ TEST(ClipboardBitmap, SixteenBitsKeepTheirChannelMasks) {
   EXPECT_EQ(masks[0], 0xF800u);
   EXPECT_EQ(masks[1], 0x07E0u);
   EXPECT_EQ(masks[2], 0x001Fu);
-  // Read back as Windows reads a CF_DIB: the picture's own colours.
-  HDC screen = ::GetDC(nullptr);
-  HBITMAP back = ::CreateDIBitmap(screen, &header, CBM_INIT, held.data() + sizeof header + sizeof masks,
-                                  reinterpret_cast<BITMAPINFO*>(held.data()), DIB_RGB_COLORS);
-  ::ReleaseDC(nullptr, screen);
+  // Read back as a CF_DIB is read: a bitmap of its own header and rows (not one of the display's
+  // format, which may have fewer colours).
+  void* bits = nullptr;
+  HBITMAP back = ::CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(held.data()), DIB_RGB_COLORS, &bits,
+                                    nullptr, 0);
+  ASSERT_TRUE(back);
+  std::memcpy(bits, held.data() + sizeof header + sizeof masks, header.biSizeImage);
   EXPECT_TRUE(ReadBitmap(back).data == ReadPicture(picture).data);
   ::DeleteObject(back);
 }
