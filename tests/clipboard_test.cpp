@@ -110,6 +110,12 @@ class Clipboard : public ::testing::Test {
 
 TEST_F(Clipboard, EveryCaptureIsOnTheClipboardAsItsFileIs) {
   PatternWindow pattern(10, 10, 150, 120);
+  // What the screen shows once the pattern is painted, on a busy machine too.
+  Pixels shown;
+  for (Pixels last; shown.data.empty() || shown.data != last.data; Pump(100)) {
+    last = shown;
+    shown = ReadScreen(RECT{10, 10, 160, 130});
+  }
   ::SendMessageA(form.hwnd(), WM_COMMAND, form.mCaptureEntireScreen.Id(), 0);
   Pump(100);
   ASSERT_EQ(folder.Files(), std::vector<std::string>{"capture0.bmp"});
@@ -120,7 +126,6 @@ TEST_F(Clipboard, EveryCaptureIsOnTheClipboardAsItsFileIs) {
   ::ReleaseDC(nullptr, screen);
   if (bits >= 16) {
     Pixels file = ReadBitmapFile(folder.Path() + "\\capture0.bmp");
-    Pixels shown = ReadScreen(RECT{10, 10, 160, 130});
     int wrong = 0;
     for (int y = 0; y < 120; ++y)
       for (int x = 0; x < 150; ++x) wrong += file.at(10 + x, 10 + y) != shown.at(x, y);
