@@ -3,16 +3,18 @@
 #include <windows.h>
 #include <wincodec.h>
 
+#include <utility>
 #include <vector>
 
 #include "forms/dib.h"
 #include "forms/handle.h"
+#include "forms/savepng.h"
 
 namespace bench {
 
 bool SaveWicPng(const forms::Picture& picture, const std::string& path) {
-  forms::DibReader dib(picture, 32);
-  if (!dib.Ok()) return false;
+  forms::DibReader dib(picture);
+  if (!dib.ok() || dib.BitCount() <= 8) return false;
   forms::ComPtr<IWICImagingFactory> factory;
   forms::ComPtr<IWICStream> stream;
   forms::ComPtr<IWICBitmapEncoder> encoder;
@@ -32,7 +34,7 @@ bool SaveWicPng(const forms::Picture& picture, const std::string& path) {
   if (FAILED(frame->SetSize(static_cast<UINT>(width), static_cast<UINT>(height))) ||
       FAILED(frame->SetPixelFormat(&format)) || format != GUID_WICPixelFormat24bppBGR)
     return false;
-  const int bandRows = dib.BandRows();
+  const int bandRows = dib.BandRows(1u << 20);
   const size_t rowBytes = static_cast<size_t>(width) * 3;
   std::vector<uint8_t> band(static_cast<size_t>(bandRows) * dib.Stride()), rows(static_cast<size_t>(bandRows) * rowBytes);
   for (int top = 0; top < height; top += bandRows) {
@@ -41,11 +43,8 @@ bool SaveWicPng(const forms::Picture& picture, const std::string& path) {
     for (int i = 0; i < count; ++i) {
       const uint8_t* source = band.data() + static_cast<size_t>(count - 1 - i) * dib.Stride();
       uint8_t* target = rows.data() + static_cast<size_t>(i) * rowBytes;
-      for (int x = 0; x < width; ++x) {
-        target[3 * x] = source[4 * x];
-        target[3 * x + 1] = source[4 * x + 1];
-        target[3 * x + 2] = source[4 * x + 2];
-      }
+      forms::TrueColourRow(dib, source, target);
+      for (int x = 0; x < width; ++x) std::swap(target[3 * x], target[3 * x + 2]);  // to blue, green, red
     }
     if (FAILED(frame->WritePixels(static_cast<UINT>(count), static_cast<UINT>(rowBytes),
                                   static_cast<UINT>(count * rowBytes), rows.data())))

@@ -19,21 +19,6 @@ std::string WindowText(HWND window) {
   return text;
 }
 
-// `width` x `height` of button face with `draw` done on it, as read back.
-template <typename Draw>
-Pixels DrawnOnFace(int width, int height, Draw draw) {
-  forms::WindowDC screen(nullptr, forms::WindowDC::Area::Client);
-  forms::UniqueBitmap bitmap(::CreateCompatibleBitmap(screen.get(), width, height));
-  {
-    forms::UniqueDC memory(::CreateCompatibleDC(screen.get()));
-    forms::Selection selected(memory.get(), bitmap.get());
-    RECT all{0, 0, width, height};
-    ::FillRect(memory.get(), &all, ::GetSysColorBrush(COLOR_BTNFACE));
-    draw(memory.get());
-  }
-  return ReadBitmap(bitmap.get());
-}
-
 BOOL CALLBACK CountAboutWindows(HWND window, LPARAM count) {
   if (WindowText(window) == "About") ++*reinterpret_cast<int*>(count);
   return TRUE;

@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <string>
 
 #include "capture/modKestrand.h"
 #include "support/testing.h"
@@ -23,6 +24,14 @@ void ExpectPattern(const Pixels& got, int ox, int oy, int width, int height) {
   EXPECT_EQ(wrong, 0);
 }
 
+// The pattern shows exactly only where the display has 8 bits a channel.
+bool TrueColourDisplay() {
+  HDC screen = ::GetDC(nullptr);
+  bool full = ::GetDeviceCaps(screen, BITSPIXEL) * ::GetDeviceCaps(screen, PLANES) >= 24;
+  ::ReleaseDC(nullptr, screen);
+  return full;
+}
+
 bool PaletteDisplay() {
   HDC screen = ::GetDC(nullptr);
   bool palette = (::GetDeviceCaps(screen, RASTERCAPS) & RC_PALETTE) &&
@@ -34,7 +43,7 @@ bool PaletteDisplay() {
 }  // namespace
 
 TEST(Capture, AreaOfTheDesktopIsExactlyThePixelsOnScreen) {
-  if (PaletteDisplay()) GTEST_SKIP() << "the pattern needs a true-colour display";
+  if (!TrueColourDisplay()) GTEST_SKIP() << "the pattern needs a true-colour display";
   PatternWindow pattern(100, 80, 300, 200);
   ExpectPattern(ReadPicture(modKestrand::GrabWindowArea(::GetDesktopWindow(), false, 100, 80, 300, 200)),
                 0, 0, 300, 200);
@@ -44,7 +53,7 @@ TEST(Capture, AreaOfTheDesktopIsExactlyThePixelsOnScreen) {
 }
 
 TEST(Capture, EntireScreenHasTheScreenSizeAndItsPixels) {
-  if (PaletteDisplay()) GTEST_SKIP() << "the pattern needs a true-colour display";
+  if (!TrueColourDisplay()) GTEST_SKIP() << "the pattern needs a true-colour display";
   PatternWindow pattern(40, 30, 257, 260);  // crosses the 256 boundary of the pattern's low bytes
   forms::Picture screen = modKestrand::GrabEntireScreen();
   SIZE size = screen.PixelSize();
@@ -63,7 +72,7 @@ TEST(Capture, EntireScreenHasTheScreenSizeAndItsPixels) {
 }
 
 TEST(Capture, ForegroundWindowIncludesItsFrame) {
-  if (PaletteDisplay()) GTEST_SKIP() << "the pattern needs a true-colour display";
+  if (!TrueColourDisplay()) GTEST_SKIP() << "the pattern needs a true-colour display";
   PatternWindow window(150, 120, 320, 240, /*framed=*/true);
   ::SetForegroundWindow(window.hwnd());
   Pump(150);
@@ -87,22 +96,32 @@ TEST(Capture, ForegroundWindowIncludesItsFrame) {
   ExpectPattern(clientPart, 0, 0, inner.right, inner.bottom);
 }
 
-TEST(Capture, OddSizesAndPlacesNeverCrash) {
+TEST(Capture, OddSizesAndPlacesGiveAPictureOnlyOfSomething) {
+  // What the system answers for a bitmap of no size: its shared 1x1 stock bitmap.
+  HDC screen = ::GetDC(nullptr);
+  HBITMAP stock = ::CreateCompatibleBitmap(screen, 0, 0);
+  ::ReleaseDC(nullptr, screen);
   int cx = ::GetSystemMetrics(SM_CXSCREEN), cy = ::GetSystemMetrics(SM_CYSCREEN);
   struct Case { int left, top, width, height; } cases[] = {
-      {0, 0, 0, 0}, {10, 10, -5, 10}, {10, 10, 10, -5}, {cx - 10, cy - 10, 50, 40},
-      {-30, -30, 40, 40}, {INT_MAX - 5, INT_MAX - 5, 3, 3}};
+      {0, 0, 0, 0}, {10, 10, 0, 10}, {10, 10, 10, 0}, {10, 10, -5, 10}, {10, 10, 10, -5},
+      {10, 10, INT_MIN, INT_MIN}, {cx - 10, cy - 10, 50, 40}, {-30, -30, 40, 40},
+      {INT_MAX - 5, INT_MAX - 5, 3, 3}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
     forms::Picture picture =
         modKestrand::GrabWindowArea(::GetDesktopWindow(), false, c.left, c.top, c.width, c.height);
+    EXPECT_NE(picture.Bitmap(), stock);
     if (c.width > 0 && c.height > 0) {
       SIZE size = picture.PixelSize();
       EXPECT_EQ(size.cx, c.width);
       EXPECT_EQ(size.cy, c.height);
+    } else {
+      EXPECT_FALSE(picture);
+      EXPECT_EQ(picture.Bitmap(), nullptr);
     }
   }
-  // Nothing in the foreground: the grab is asked at 0 x 0 and answers without a crash.
-  modKestrand::GrabWindowArea(nullptr, false, 0, 0, 0, 0);
+  // Nothing in the foreground: no window, no size, no picture.
+  EXPECT_FALSE(modKestrand::GrabWindowArea(nullptr, false, 0, 0, 0, 0));
 }
 
 TEST(Capture, PaletteOnlyOnAPaletteDisplay) {

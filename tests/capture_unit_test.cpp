@@ -38,3 +38,23 @@ TEST(CaptureArithmetic, ScreenPixelsFromTwipsRoundHalvesToEven) {
   };
   for (const auto& c : cases) EXPECT_EQ(modKestrand::PixelsFromTwips(c.twips, c.perPixel), c.pixels) << c.twips;
 }
+
+TEST(CaptureArithmetic, ActiveWindowPartIsTheFrameBoundsOnlyWhenTheyMakeSense) {
+  const RECT window{93, 50, 907, 662};  // with an invisible 7-pixel resize border
+  struct Case { const char* name; std::optional<RECT> bounds; RECT taken; } cases[] = {
+      {"reported", RECT{100, 50, 900, 655}, {100, 50, 900, 655}},
+      {"not reported", std::nullopt, window},
+      {"the same as the window", window, window},
+      {"left of the window", RECT{80, 50, 900, 655}, window},
+      {"below the window", RECT{100, 50, 900, 700}, window},
+      {"elsewhere on the screen", RECT{1000, 800, 1200, 900}, window},
+      {"empty", RECT{0, 0, 0, 0}, window},
+      {"no height", RECT{100, 300, 900, 300}, window},
+      {"turned over", RECT{900, 655, 100, 50}, window},
+  };
+  for (const auto& c : cases) {
+    RECT got = modKestrand::CaptureRectangle(window, c.bounds);
+    EXPECT_TRUE(::EqualRect(&got, &c.taken)) << c.name << ": " << got.left << "," << got.top << ","
+                                             << got.right << "," << got.bottom;
+  }
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "mainwindow/frmMain.h"
 #include "save/modBrowse.h"
@@ -133,13 +134,30 @@ TEST_F(Commands, OtherButtonsClicksAndEscapeOnTheOverlay) {
   EXPECT_EQ(size.cy, 130);
   EXPECT_EQ(modBrowse::SequenceNumber, 1);
 
-  // A click without movement neither crashes nor skips the save step.
-  OpenOverlay();
-  MoveMouse(60, 60);
-  PressButton(MOUSEEVENTF_LEFTDOWN);
-  PressButton(MOUSEEVENTF_LEFTUP);
-  Pump(200);
-  EXPECT_EQ(modBrowse::SequenceNumber, 2);
+  // A click without a drag, or a drag along one line either way, selects nothing: as Esc.
+  forms::Picture kept = form.picScreen.GetPicture();
+  struct Line { int x1, y1, x2, y2; } lines[] = {
+      {60, 60, 60, 60}, {60, 60, 200, 60}, {200, 60, 60, 60}, {60, 60, 60, 200}, {60, 200, 60, 60}};
+  for (const Line& l : lines) {
+    SCOPED_TRACE(std::to_string(l.x1) + "," + std::to_string(l.y1) + " to " + std::to_string(l.x2) +
+                 "," + std::to_string(l.y2));
+    OpenOverlay();
+    if (l.x1 == l.x2 && l.y1 == l.y2) {
+      MoveMouse(l.x1, l.y1);
+      PressButton(MOUSEEVENTF_LEFTDOWN);
+      PressButton(MOUSEEVENTF_LEFTUP);
+      Pump(200);
+    } else {
+      DragMouse(l.x1, l.y1, l.x2, l.y2);
+    }
+    EXPECT_FALSE(overlay.Loaded());
+    EXPECT_TRUE(form.Visible());
+    EXPECT_EQ(form.WindowState(), forms::vbNormal);
+    EXPECT_TRUE(form.picScreen.GetPicture().SameObject(kept)) << "the preview changed";
+    EXPECT_TRUE(form.imgStretch.GetPicture().SameObject(kept));
+    EXPECT_EQ(modBrowse::SequenceNumber, 1);
+    EXPECT_EQ(folder.Files().size(), 1u);
+  }
   EXPECT_EQ(overlay.StartX, 60);
 
   // Esc leaves without a capture: nothing written, the main window back as it was.
@@ -153,8 +171,8 @@ TEST_F(Commands, OtherButtonsClicksAndEscapeOnTheOverlay) {
   EXPECT_FALSE(overlay.Loaded());
   EXPECT_TRUE(form.Visible());
   EXPECT_EQ(form.WindowState(), forms::vbNormal);
-  EXPECT_EQ(modBrowse::SequenceNumber, 2);
-  EXPECT_EQ(folder.Files().size(), 2u);
+  EXPECT_EQ(modBrowse::SequenceNumber, 1);
+  EXPECT_EQ(folder.Files().size(), 1u);
 }
 
 TEST_F(Commands, PopupCaptureFromTheNotificationAreaEndsWithTheWindowShown) {
@@ -167,10 +185,142 @@ TEST_F(Commands, PopupCaptureFromTheNotificationAreaEndsWithTheWindowShown) {
   EXPECT_TRUE(form.Visible());
   EXPECT_EQ(form.WindowState(), forms::vbNormal);
   EXPECT_EQ(folder.Files(), std::vector<std::string>{"capture0.bmp"});
+  PatternWindow other(60, 40, 300, 200, /*framed=*/true);
   form.MinimizeToTray();
   ::SendMessageA(form.hwnd(), WM_COMMAND, form.mCaptureActiveWindow.Id(), 0);
   Pump(100);
   EXPECT_TRUE(form.Visible());
   EXPECT_EQ(form.WindowState(), forms::vbNormal);
   EXPECT_EQ(folder.Files().size(), 2u);
+}
+
+TEST_F(Commands, ActiveWindowWithNothingInFrontSaysSoAndKeepsTheLastCapture) {
+  ClickCapture(form.imgEntireLight);
+  ASSERT_EQ(folder.Files().size(), 1u);
+  forms::Picture kept = form.picScreen.GetPicture();
+  ASSERT_TRUE(kept);
+  // From the button, then from the icon's popup menu item. (With the window in the
+  // notification area, the tray's own window is in front, and that is what is captured.)
+  for (bool fromPopup : {false, true}) {
+    SCOPED_TRACE(fromPopup ? "popup" : "button");
+    std::string title;
+    bool mainShown = false;
+    int dialogs = 0;
+    DialogDriver told([&](HWND box) {
+      char text[64] = {};
+      ::GetWindowTextA(box, text, sizeof text);
+      title = text;
+      mainShown = form.Visible();
+      ++dialogs;
+      DialogDriver::Press(IDOK)(box);
+    });
+    if (fromPopup) {
+      ::SendMessageA(form.hwnd(), WM_COMMAND, form.mCaptureActiveWindow.Id(), 0);
+    } else {
+      ClickCapture(form.imgActiveLight);
+    }
+    Pump(300);
+    ASSERT_TRUE(told.Seen()) << "the user is not told why nothing was captured";
+    EXPECT_NE(told.Texts().find("There is no window in front to capture."), std::string::npos) << told.Texts();
+    EXPECT_EQ(title, "Vellamoor Pictorel");
+    EXPECT_TRUE(mainShown) << "told before the main window was back";
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(form.Visible());
+    EXPECT_TRUE(form.picScreen.GetPicture().SameObject(kept)) << "the preview changed";
+    EXPECT_TRUE(form.imgStretch.GetPicture().SameObject(kept));
+    EXPECT_EQ(modBrowse::SequenceNumber, 1);
+    EXPECT_EQ(folder.Files().size(), 1u);
+  }
+}
+
+namespace {
+
+// The pattern over the whole screen, behind the main window: every pixel of a capture tells
+// whether it came from the pattern or from the main window over it.
+class Backdrop {
+ public:
+  explicit Backdrop(frmMain& form)
+      : pattern_(0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)) {
+    ::SetWindowPos(pattern_.hwnd(), HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ::SetForegroundWindow(form.hwnd());
+    Pump(150);
+    ::GetWindowRect(form.hwnd(), &main_);
+  }
+  HWND hwnd() const { return pattern_.hwnd(); }
+  // Pixels of `shot`, whose top left lies at `origin` on the screen, that show anything but
+  // the pattern where the main window was.
+  int MainWindowPixels(const Pixels& shot, POINT origin = {0, 0}) const {
+    int wrong = 0;
+    for (int y = main_.top; y < main_.bottom; ++y)
+      for (int x = main_.left; x < main_.right; ++x) {
+        int sx = x - origin.x, sy = y - origin.y;
+        if (sx < 0 || sy < 0 || sx >= shot.width || sy >= shot.height) continue;
+        if (shot.at(sx, sy) != PatternColor(x, y) && wrong++ < 3)
+          ADD_FAILURE() << "at " << x << "," << y << ": " << std::hex << shot.at(sx, sy) << " instead of "
+                        << PatternColor(x, y);
+      }
+    return wrong;
+  }
+
+ private:
+  PatternWindow pattern_;
+  RECT main_{};
+};
+
+}  // namespace
+
+// Whichever way a capture starts, the main window has left the screen before the grab.
+TEST_F(Commands, NoPixelOfTheMainWindowIsInAnyCapture) {
+  Backdrop backdrop(form);
+  frmCaptureRectangle& overlay = frmCaptureRectangle::Instance();
+  const int screenPixels = ::GetSystemMetrics(SM_CXSCREEN) * ::GetSystemMetrics(SM_CYSCREEN);
+  auto lastFile = [&] { return ReadBitmapFile(folder.Path() + "\\" + folder.Files().back()); };
+
+  ClickCapture(form.imgEntireLight);
+  ASSERT_EQ(folder.Files().size(), 1u);
+  Pixels entire = lastFile();
+  ASSERT_EQ(entire.width * entire.height, screenPixels);
+  EXPECT_EQ(backdrop.MainWindowPixels(entire), 0) << "entire screen, from its button";
+
+  ::SetForegroundWindow(form.hwnd());
+  Pump(100);
+  ClickCapture(form.imgActiveLight);
+  ASSERT_EQ(folder.Files().size(), 2u);
+  Pixels active = lastFile();
+  ASSERT_EQ(active.width * active.height, screenPixels) << "not the window behind";
+  EXPECT_EQ(backdrop.MainWindowPixels(active), 0) << "active window, from its button";
+
+  ::SetForegroundWindow(form.hwnd());
+  Pump(100);
+  OpenOverlay();
+  EXPECT_EQ(backdrop.MainWindowPixels(ReadPicture(overlay.GetPicture())), 0) << "frozen screen, from its button";
+  PressKey(VK_ESCAPE);
+  Pump(100);
+  ASSERT_FALSE(overlay.Loaded());
+
+  // The same three from the icon's popup menu.
+  struct Item { const char* name; const forms::MenuItem& item; };
+  const Item items[] = {{"entire screen", form.mCaptureEntireScreen},
+                        {"active window", form.mCaptureActiveWindow},
+                        {"selected area", form.mCaptureSelectedArea}};
+  for (const Item& item : items) {
+    SCOPED_TRACE(item.name);
+    size_t files = folder.Files().size();
+    form.MinimizeToTray();
+    ::SetForegroundWindow(backdrop.hwnd());  // the window used last
+    Pump(100);
+    ::SendMessageA(form.hwnd(), WM_COMMAND, item.item.Id(), 0);
+    Pump(100);
+    if (&item.item == &form.mCaptureSelectedArea) {
+      ASSERT_TRUE(overlay.Visible());
+      EXPECT_EQ(backdrop.MainWindowPixels(ReadPicture(overlay.GetPicture())), 0);
+      PressKey(VK_ESCAPE);
+      Pump(100);
+      continue;
+    }
+    ASSERT_EQ(folder.Files().size(), files + 1);
+    Pixels shot = lastFile();
+    ASSERT_EQ(shot.width * shot.height, screenPixels) << "neither the screen nor the window behind";
+    EXPECT_EQ(backdrop.MainWindowPixels(shot), 0);
+  }
 }

@@ -225,3 +225,31 @@ TEST_F(Lifecycle, AboutOpensOnceAndKeepsTheProgramAliveUntilClosed) {
   about.Unload();
   EXPECT_TRUE(ended);
 }
+
+TEST_F(Lifecycle, AboutAskedForAgainFromBehindTheMainWindowComesForwardWithTheKeyboard) {
+  frmAbout& about = frmAbout::Instance();
+  ::SendMessageA(form.hwnd(), WM_COMMAND, form.mAbout.Id(), 0);
+  Pump(100);
+  ASSERT_TRUE(about.Visible());
+  // The main window in front: the smaller box, centred too, lies wholly behind it.
+  ::SetForegroundWindow(form.hwnd());
+  Pump(100);
+  RECT box;
+  ::GetWindowRect(about.hwnd(), &box);
+  POINT centre{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+  ASSERT_EQ(::GetAncestor(::WindowFromPoint(centre), GA_ROOT), form.hwnd()) << "the box is not behind";
+
+  ::SendMessageA(form.hwnd(), WM_COMMAND, form.mAbout.Id(), 0);
+  Pump(100);
+  EXPECT_EQ(::GetAncestor(::WindowFromPoint(centre), GA_ROOT), about.hwnd()) << "the box stays behind";
+  EXPECT_EQ(::GetForegroundWindow(), about.hwnd());
+  EXPECT_EQ(::GetAncestor(::GetFocus(), GA_ROOT), about.hwnd());
+  int abouts = 0;
+  for (HWND w = ::FindWindowA(nullptr, "About"); w; w = ::FindWindowExA(nullptr, w, nullptr, "About")) ++abouts;
+  EXPECT_EQ(abouts, 1);
+  // The keys reach it: Esc closes the box.
+  PressKey(VK_ESCAPE);
+  Pump(100);
+  EXPECT_FALSE(about.Loaded());
+  EXPECT_TRUE(form.Visible());
+}

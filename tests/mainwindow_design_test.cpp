@@ -1,9 +1,12 @@
 // The main window as it comes from its design: window, controls, pictures, menus.
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
 
 #include <cstdlib>
 #include <string>
 
+#include "forms/app.h"
 #include "mainwindow/frmMain.h"
 #include "support/testing.h"
 
@@ -225,4 +228,62 @@ TEST_F(MainDesign, PaneShowsItsPictureUnscaledOverBlackAndTheWhiteCaption) {
   EXPECT_EQ(found.top, expected.top);
   EXPECT_EQ(found.right, expected.right);
   EXPECT_EQ(found.bottom, expected.bottom);
+}
+
+namespace {
+
+// The size `text` takes in `font` laid out by DrawText in `format`, `width` pixels wide.
+SIZE TextSize(HFONT font, const std::string& text, int width, UINT format) {
+  forms::WindowDC screen(nullptr, forms::WindowDC::Area::Client);
+  forms::Selection selected(screen.get(), font);
+  RECT r{0, 0, width, 0};
+  std::wstring wide = forms::Widen(text);  // as the controls and labels draw it
+  ::DrawTextW(screen.get(), wide.c_str(), static_cast<int>(wide.size()), &r, format | DT_CALCRECT);
+  return SIZE{r.right, r.bottom};
+}
+
+std::string Text(HWND window) {
+  char text[256] = {};
+  ::GetWindowTextA(window, text, sizeof text);
+  return text;
+}
+
+}  // namespace
+
+// Every caption is whole in its control, measured in the control's own font: the box and
+// its gap beside an option's or check box's text, the frame's edges around its title.
+TEST_F(MainDesign, EveryCaptionFitsItsControl) {
+  const UINT line = DT_SINGLELINE | DT_NOPREFIX;
+  const int box = ::GetSystemMetrics(SM_CXMENUCHECK), gap = ::MulDiv(4, form.Dpi(), 96);
+  struct Boxed { const forms::Windowed& control; int besides; };
+  const Boxed windowed[] = {{form.Option2, box + gap}, {form.Option1, box + gap},
+                            {form.chkStretch, box + gap}, {form.frmCapture, 4 * gap},
+                            {form.frmSave, 4 * gap}};
+  // A frame draws its title itself, in the form's font; the buttons have theirs set.
+  for (const Boxed& c : windowed) {
+    HWND w = c.control.hwnd();
+    std::string text = Text(w);
+    ASSERT_FALSE(text.empty());
+    auto font = reinterpret_cast<HFONT>(::SendMessageA(w, WM_GETFONT, 0, 0));
+    if (!font) font = form.Font();
+    ASSERT_EQ(font, form.Font()) << text;
+    RECT r;
+    ::GetClientRect(w, &r);
+    SIZE size = TextSize(font, text, 0, line);
+    EXPECT_LE(size.cx + c.besides, r.right) << "\"" << text << "\" is cut";
+    // A control that sizes itself ideally needs no more than it has.
+    SIZE ideal{};
+    if (&c.control != &form.frmCapture && &c.control != &form.frmSave &&
+        ::SendMessageA(w, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal))) {
+      EXPECT_LE(ideal.cx, r.right) << "\"" << text << "\" is cut";
+    }
+  }
+  for (const forms::Label* label : {&form.Label1, &form.Label2, &form.Label3, &form.Label4}) {
+    RECT r = label->PixelRect();
+    SIZE size = TextSize(label->Font(), label->Caption(), r.right - r.left, forms::Label::kTextFormat);
+    EXPECT_LE(size.cx, r.right - r.left) << "\"" << label->Caption() << "\" is cut";
+    EXPECT_LE(size.cy, r.bottom - r.top) << "\"" << label->Caption() << "\" is cut";
+    // One line each: a second line would lie under the control below the label.
+    EXPECT_LE(size.cy, TextSize(label->Font(), "Xg", 0, line).cy) << "\"" << label->Caption() << "\" wraps";
+  }
 }

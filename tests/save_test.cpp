@@ -2,8 +2,11 @@
 // and every failure leaving the files and the state as they were.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "mainwindow/frmMain.h"
 #include "save/modBrowse.h"
@@ -185,4 +188,77 @@ TEST_F(Saving, FailedWritesLeaveNoFileAndTheStateAsItWas) {
   form.lblSaveTo.SetCaption(folder.Path());
   modBrowse::SaveImageAutomatically();
   EXPECT_EQ(folder.Files(), std::vector<std::string>{"capture0.bmp"});
+}
+
+namespace {
+
+std::wstring Wide(const std::string& utf8) {
+  std::wstring wide(static_cast<size_t>(::MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, nullptr, 0)), L'\0');
+  ::MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, &wide[0], static_cast<int>(wide.size()));
+  wide.pop_back();
+  return wide;
+}
+
+// The names of the files in a folder, as the system spells them.
+std::vector<std::wstring> WideFiles(const std::wstring& folder) {
+  std::vector<std::wstring> names;
+  WIN32_FIND_DATAW found;
+  HANDLE search = ::FindFirstFileW((folder + L"\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
+  } while (::FindNextFileW(search, &found));
+  ::FindClose(search);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
+// A folder and a sequence name outside any single-byte code page: chosen in the real folder
+// chooser, shown under "Save To:" as chosen, and saved into under their own names.
+TEST_F(Saving, FoldersAndNamesInOtherScriptsKeepTheirNames) {
+  struct Case { const char* folder; const char* name; const wchar_t* files[2]; } cases[] = {
+      {"Снимки экрана", "снимок", {L"снимок0.bmp", L"снимок1.bmp"}},
+      {"截图", "截图", {L"截图0.bmp", L"截图1.bmp"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    std::string dir = folder.Path() + "\\" + c.folder;
+    std::wstring wideDir = Wide(dir);
+    ASSERT_TRUE(::CreateDirectoryW(wideDir.c_str(), nullptr));
+    form.Option2.SetValue(true);
+    form.txtFileName.SetText(c.name);
+    modBrowse::SequenceNumber = 0;
+    WithDialog(DialogDriver::ChooseFolder(dir), modBrowse::SaveImageManually);
+    EXPECT_EQ(form.lblSaveTo.Caption(), dir);
+    Automatic();
+    modBrowse::SaveImageAutomatically();
+    EXPECT_EQ(WideFiles(wideDir), (std::vector<std::wstring>{c.files[0], c.files[1]}));
+    EXPECT_TRUE(ReadBitmapFile(dir + "\\" + c.name + "1.bmp").data == ReadPicture(picture).data);
+
+    // The label shows the folder's own characters, as the wide text draws them.
+    form.Refresh();
+    Pump(50);
+    const forms::Label& label = form.lblSaveTo;
+    RECT r = label.PixelRect();
+    Pixels expected = DrawnOnFace(r.right - r.left, r.bottom - r.top, [&](HDC dc) {
+      forms::Selection font(dc, label.Font());
+      ::SetBkMode(dc, TRANSPARENT);
+      ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));
+      RECT box{0, 0, r.right - r.left, r.bottom - r.top};
+      ::DrawTextW(dc, wideDir.c_str(), -1, &box, forms::Label::kTextFormat);
+    });
+    Pixels shown = ReadClient(form.frmSave.hwnd(), r);
+    int wrong = 0;
+    for (int y = 0; y < shown.height; ++y)
+      for (int x = 0; x < shown.width; ++x)
+        if (shown.at(x, y) != expected.at(x, y) && wrong++ < 5)
+          ADD_FAILURE() << "\"Save To:\" at " << x << "," << y << ": " << std::hex << shown.at(x, y)
+                        << " instead of " << expected.at(x, y);
+    EXPECT_EQ(wrong, 0);
+
+    for (const wchar_t* file : c.files) ::DeleteFileW((wideDir + L"\\" + file).c_str());
+    EXPECT_TRUE(::RemoveDirectoryW(wideDir.c_str()));
+  }
 }

@@ -85,6 +85,56 @@ TEST(SavePicture, EveryDepthReadsBackPixelForPixelWithStandardHeaders) {
   EXPECT_EQ(folder.Files().size(), 6u) << "no temporary file is left";
 }
 
+TEST(SavePicture, SixteenBitsKeepTheirOwnMasks) {
+  TempFolder folder;
+  struct Case { const char* name; DWORD masks[3]; bool bitfields; } cases[] = {
+      {"5-6-5", {0xF800, 0x07E0, 0x001F}, true},
+      {"5-5-5", {0x7C00, 0x03E0, 0x001F}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    struct { BITMAPINFOHEADER h; DWORD masks[3]; } info{};
+    info.h.biSize = sizeof info.h;
+    info.h.biWidth = 33;
+    info.h.biHeight = 9;
+    info.h.biPlanes = 1;
+    info.h.biBitCount = 16;
+    info.h.biCompression = BI_BITFIELDS;
+    std::memcpy(info.masks, c.masks, sizeof info.masks);
+    void* bits = nullptr;
+    HBITMAP dib = ::CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(dib, nullptr);
+    auto* words = static_cast<uint16_t*>(bits);
+    for (int i = 0; i < 34 * 9; ++i) words[i] = static_cast<uint16_t>(i * 2654435761u >> 7);  // every bit in use
+    forms::Picture picture = forms::Picture::FromHandles(dib, nullptr);
+    std::string path = folder.Path() + "\\" + (c.bitfields ? "565" : "555") + ".bmp";
+    ASSERT_TRUE(forms::SavePicture(picture, path).ok);
+
+    std::vector<uint8_t> file = ReadFileBytes(path);
+    ASSERT_GE(file.size(), 54u);
+    EXPECT_EQ(file[28], 16);
+    EXPECT_EQ(Le32(file, 30), c.bitfields ? 3u : 0u) << "BI_BITFIELDS or BI_RGB";
+    size_t offset = c.bitfields ? 66 : 54;
+    EXPECT_EQ(Le32(file, 10), offset);
+    if (c.bitfields) {
+      EXPECT_EQ(Le32(file, 54), c.masks[0]);
+      EXPECT_EQ(Le32(file, 58), c.masks[1]);
+      EXPECT_EQ(Le32(file, 62), c.masks[2]);
+    }
+    ASSERT_EQ(file.size(), offset + 68u * 9);
+    // The rows are the bitmap's own words, every colour bit of them.
+    const DWORD used = c.masks[0] | c.masks[1] | c.masks[2];
+    int wrong = 0;
+    for (int y = 0; y < 9; ++y)
+      for (int x = 0; x < 33; ++x) {
+        size_t at = offset + static_cast<size_t>(y) * 68 + 2 * x;
+        wrong += ((file[at] | (file[at + 1] << 8)) & used) != (words[y * 34 + x] & used);
+      }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_TRUE(ReadBitmapFile(path).data == ReadPicture(picture).data);
+  }
+}
+
 TEST(SavePicture, LargeImagesAreStreamedInBandsWithoutLosingARow) {
   TempFolder folder;
   forms::Picture picture = MakeDib(32, 1500, 700);  // 4 MiB: several bands

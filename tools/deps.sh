@@ -10,6 +10,11 @@ packages=(
   xvfb xauth x11-utils x11-apps xdotool xclip imagemagick procps fonts-dejavu-core
   googletest
   hyperfine   # bench/run.sh
+  # What Wine recommends for a desktop program: its own fonts (Tahoma, Marlett for the caption
+  # buttons) and the X extensions it draws and reads input with, for 64- and 32-bit Wine alike.
+  fonts-wine
+  libxrender1 libxrandr2 libxinerama1 libxcursor1 libxi6
+  libxrender1:i386 libxrandr2:i386 libxinerama1:i386 libxcursor1:i386 libxi6:i386
 )
 
 sudo=""

@@ -1,25 +1,53 @@
 #!/usr/bin/env bash
 # Makes docs/screenshot.png for the README: the main window on a virtual display, right
-# after an entire-screen capture, with the pointer over a capture button.
+# after an entire-screen capture of a desktop with a few windows on it, with the pointer
+# over a capture button. Everything on the display is fixed (pictures made from fixed
+# seeds, fixed places, a fixed folder), so a second run makes the same picture.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ -f build/i686/bin/vmPictorel.exe ] || bash tools/build.sh i686
-work=$(mktemp -d)
-Xvfb :79 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+for n in $(seq 79 120); do
+  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
+done
+[ -n "${display:-}" ] || { echo "no free display number between :79 and :120" >&2; exit 1; }
+# The program's own folder, shown under "Save To:" and saved into.
+app=/tmp/pictorel-screenshot/Captures
+rm -rf /tmp/pictorel-screenshot
+mkdir -p "$app"
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
-export DISPLAY=:79
+export DISPLAY=$display
 source tools/wine-env.sh
-cleanup() { wineserver -k >/dev/null 2>&1 || true; kill "$xvfb" "${shown:-}" 2>/dev/null || true; rm -rf "$work"; }
+shown=()
+cleanup() {
+  kill "${shown[@]}" 2>/dev/null || true
+  wineserver -k >/dev/null 2>&1 || true
+  sleep 0.3
+  kill "$xvfb" 2>/dev/null || true
+  rm -rf /tmp/pictorel-screenshot
+}
 trap cleanup EXIT
-sleep 1
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 wineserver -k >/dev/null 2>&1 || true
 
-# Something to capture: a picture over the lower left of the screen.
-convert -seed 3 -size 520x300 plasma:fractal -depth 8 "PNG24:$work/picture.png"
-display -borderwidth 0 -geometry +0+460 "$work/picture.png" &
-shown=$!
-cp build/i686/bin/vmPictorel.exe build/i686/bin/camera.wav "$work/"
-(cd "$work" && wine ./vmPictorel.exe >/dev/null 2>&1 &)
+# A desktop with something on it: a wallpaper, pictures and two small X programs.
+show() {  # image geometry
+  display -borderwidth 0 -geometry "$2" "$1" &
+  shown+=($!)
+}
+convert -size 1024x768 gradient:'#3a6ea5-#162c48' "PNG24:$app/../wallpaper.png"
+convert -seed 3 -size 330x230 plasma:fractal -depth 8 "PNG24:$app/../plasma.png"
+convert logo: -resize 360x270 "PNG24:$app/../logo.png"
+show "$app/../wallpaper.png" +0+0
+sleep 1
+show "$app/../logo.png" +16+16
+show "$app/../plasma.png" +680+520
+xlogo -geometry 150x150+40+580 2>/dev/null & shown+=($!)
+xcalc -geometry +820+24 2>/dev/null & shown+=($!)
+sleep 2
+
+cp build/i686/bin/vmPictorel.exe build/i686/bin/camera.wav "$app/"
+(cd "$app" && wine ./vmPictorel.exe >/dev/null 2>&1 &)
 main=$(xdotool search --sync --onlyvisible --name '^Vellamoor Pictorel$' | head -1)
 sleep 1
 read -r wx wy ww wh < <(xwininfo -id "$main" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
@@ -28,7 +56,8 @@ cx=$((wx + (ww - 626) / 2)) cy=$((wy + wh - (ww - 626) / 2 - 393))
 xdotool mousemove $((cx + 430)) $((cy + 225)) click 1 sleep 0.5                      # Save Automatically
 xdotool mousemove $((cx + 480)) $((cy + 57)) sleep 0.3 mousemove $((cx + 503)) $((cy + 57)) sleep 0.3 click 1
 sleep 2
+[ -f "$app/capture0.bmp" ] || { echo "no capture was saved" >&2; exit 1; }
 xdotool mousemove $((cx + 480)) $((cy + 97)) sleep 0.3 mousemove $((cx + 503)) $((cy + 97)) sleep 0.5
 mkdir -p docs
-import -window root -crop "${ww}x${wh}+${wx}+${wy}" +repage docs/screenshot.png
+import -window root -crop "${ww}x${wh}+${wx}+${wy}" +repage -strip "PNG24:docs/screenshot.png"
 echo "wrote docs/screenshot.png"

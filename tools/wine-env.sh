@@ -15,3 +15,12 @@ if [ ! -f "$WINEPREFIX/.pictorel-ready" ]; then
   wineserver -w
   touch "$WINEPREFIX/.pictorel-ready"
 fi
+
+# Wine's own fonts (Tahoma for the text, Marlett for the caption buttons) in the prefix's
+# Fonts folder, or Wine draws with a wider stand-in and the caption buttons show letters.
+# Checked on every use, so that a prefix made before they were installed gets them too.
+fonts="$WINEPREFIX/drive_c/windows/Fonts"
+if [ -d /usr/share/wine/fonts ] && [ -d "$fonts" ] && [ ! -f "$fonts/marlett.ttf" -o ! -f "$fonts/tahoma.ttf" ]; then
+  cp -n /usr/share/wine/fonts/* "$fonts/"
+fi
+unset fonts

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 #include "forms/app.h"
@@ -9,7 +10,6 @@
 
 namespace modKestrand {
 
-using forms::PaletteSelection;
 using forms::Selection;
 using forms::UniqueBitmap;
 using forms::UniqueDC;
@@ -25,34 +25,89 @@ struct SystemPalette {
   PALETTEENTRY palPalEntry[256] = {};
 };
 
+// A bitmap of `depth` bits, rows bottom-up, described by `table`: at 8 bits its colour
+// table (256 entries), at 16 bits its red, green and blue masks.
+HBITMAP DibSection(HDC dc, int width, int height, WORD depth, const void* table, size_t tableBytes) {
+  struct {
+    BITMAPINFOHEADER header{};
+    RGBQUAD table[256] = {};
+  } info;
+  info.header.biSize = sizeof info.header;
+  info.header.biWidth = width;
+  info.header.biHeight = height;
+  info.header.biPlanes = 1;
+  info.header.biBitCount = depth;
+  info.header.biCompression = depth == 16 ? BI_BITFIELDS : BI_RGB;
+  info.header.biClrUsed = depth == 8 ? 256 : 0;
+  std::memcpy(info.table, table, tableBytes);
+  void* bits = nullptr;
+  return ::CreateDIBSection(dc, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
+}
+
+// The channel masks of a 16-bit display: what the system reports for its bitmaps where that
+// is more than 5-5-5, else 5-6-5. (Wine's own 16-bit bitmaps are 5-5-5 on a 5-6-5 display:
+// one green bit of every pixel would be lost. A 5-6-5 bitmap holds a 5-5-5 display's pixels
+// without a loss too.)
+void DisplayMasks16(HDC dc, DWORD (&masks)[3]) {
+  const DWORD k565[3] = {0xF800, 0x07E0, 0x001F}, k555[3] = {0x7C00, 0x03E0, 0x001F};
+  std::memcpy(masks, k565, sizeof masks);
+  UniqueBitmap probe(::CreateCompatibleBitmap(dc, 1, 1));
+  struct {
+    BITMAPINFOHEADER header{};
+    DWORD masks[256] = {};
+  } info;
+  info.header.biSize = sizeof info.header;
+  // Twice, as the system asks: first the format, then with it the masks.
+  for (int pass = 0; pass < 2; ++pass)
+    if (!::GetDIBits(dc, probe.get(), 0, 1, nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS)) return;
+  bool stated = info.header.biBitCount == 16 && info.header.biCompression == BI_BITFIELDS &&
+                (info.masks[0] | info.masks[1] | info.masks[2]) != 0;
+  if (stated && std::memcmp(info.masks, k555, sizeof k555) != 0) std::memcpy(masks, info.masks, sizeof masks);
+}
+
 }  // namespace
 
 forms::Picture GrabWindowArea(HWND hWndSource, bool UseClientArea, int Left, int Top, int Width,
                               int Height) {
+  // A bitmap of no size would be the system's shared 1x1 stock bitmap, not a capture.
+  if (Width <= 0 || Height <= 0) return forms::Picture{};
   UniqueBitmap bitmap;
   UniquePalette palette;
   {
     WindowDC source(hWndSource, UseClientArea ? WindowDC::Area::Client : WindowDC::Area::Window);
     UniqueDC memory(::CreateCompatibleDC(source.get()));
-    // Compatible with the source, not the memory context: the screen's own format.
-    bitmap.reset(::CreateCompatibleBitmap(source.get(), Width, Height));
-    Selection bitmapSelected(memory.get(), bitmap.get());
-
-    std::optional<PaletteSelection> paletteSelected;
     bool hasPalette = (::GetDeviceCaps(source.get(), RASTERCAPS) & RC_PALETTE) != 0;
     if (hasPalette && ::GetDeviceCaps(source.get(), SIZEPALETTE) == 256) {
       SystemPalette entries;
       ::GetSystemPaletteEntries(source.get(), 0, 256, entries.palPalEntry);
       palette.reset(::CreatePalette(reinterpret_cast<LOGPALETTE*>(&entries)));
-      paletteSelected.emplace(memory.get(), palette.get());
-      ::RealizePalette(memory.get());
+      // 8 bits whose colour table is the system palette of this moment. A device bitmap would
+      // hold bare device indices, whose colours depend on the palette realised when they are
+      // read (and Wine reads them through a fixed table of its own): the capture's colours
+      // would change or be lost between the grab and the save. The bitmap carries its colours,
+      // so no palette is realised for the copy: realising one would remap the system palette
+      // and change the very screen being captured.
+      RGBQUAD table[256];
+      for (int i = 0; i < 256; ++i) {
+        const PALETTEENTRY& e = entries.palPalEntry[i];
+        table[i] = RGBQUAD{e.peBlue, e.peGreen, e.peRed, 0};
+      }
+      bitmap.reset(DibSection(source.get(), Width, Height, 8, table, sizeof table));
+    } else if (::GetDeviceCaps(source.get(), BITSPIXEL) * ::GetDeviceCaps(source.get(), PLANES) == 16) {
+      // Every bit of a 16-bit display, in the display's own layout.
+      DWORD masks[3];
+      DisplayMasks16(source.get(), masks);
+      bitmap.reset(DibSection(source.get(), Width, Height, 16, masks, sizeof masks));
+    } else {
+      // Compatible with the source, not the memory context: the screen's own format.
+      bitmap.reset(::CreateCompatibleBitmap(source.get(), Width, Height));
     }
+    Selection bitmapSelected(memory.get(), bitmap.get());
 
     ::BitBlt(memory.get(), 0, 0, Width, Height, source.get(), Left, Top, SRCCOPY);
 
-    // Undo the selections before the handles change hands.
+    // Undo the selection before the handles change hands.
     bitmapSelected.reset();
-    paletteSelected.reset();
   }
   return BitmapToPicture(bitmap.release(), palette.release());
 }
@@ -79,14 +134,44 @@ bool RectangleSize(const RECT& rect, int& width, int& height) {
   return true;
 }
 
+RECT CaptureRectangle(const RECT& window, const std::optional<RECT>& frameBounds) {
+  if (!frameBounds) return window;
+  const RECT& b = *frameBounds;
+  bool empty = b.right <= b.left || b.bottom <= b.top;
+  bool inside = b.left >= window.left && b.top >= window.top && b.right <= window.right &&
+                b.bottom <= window.bottom;
+  return !empty && inside ? b : window;
+}
+
+std::optional<RECT> FrameBounds(HWND window) {
+  // Loaded when asked: systems without a compositor have no dwmapi.dll.
+  using GetAttribute = HRESULT(WINAPI*)(HWND, DWORD, void*, DWORD);
+  static const GetAttribute get = [] {
+    HMODULE dwm = ::LoadLibraryA("dwmapi.dll");
+    return dwm ? reinterpret_cast<GetAttribute>(
+                     reinterpret_cast<void*>(::GetProcAddress(dwm, "DwmGetWindowAttribute")))
+               : nullptr;
+  }();
+  constexpr DWORD kExtendedFrameBounds = 9;  // DWMWA_EXTENDED_FRAME_BOUNDS
+  RECT bounds{};
+  if (!get || !window || FAILED(get(window, kExtendedFrameBounds, &bounds, sizeof bounds)))
+    return std::nullopt;
+  return bounds;
+}
+
 forms::Picture GrabForegroundWindow() {
   HWND foreground = ::GetForegroundWindow();
   forms::DoEvents();
+  if (!foreground || !::IsWindowVisible(foreground)) return forms::Picture{};
   RECT rect{0, 0, 0, 0};
   ::GetWindowRect(foreground, &rect);
   int width = 0, height = 0;
   if (!RectangleSize(rect, width, height)) return forms::Picture{};
-  return GrabWindowArea(foreground, false, 0, 0, width, height);
+  // The chosen part lies inside the window rectangle, so its offset and size fit too; it is
+  // taken from the window's own device context, whose origin is the window's top left.
+  RECT part = CaptureRectangle(rect, FrameBounds(foreground));
+  return GrabWindowArea(foreground, false, part.left - rect.left, part.top - rect.top,
+                        part.right - part.left, part.bottom - part.top);
 }
 
 forms::Picture BitmapToPicture(HBITMAP hBmp, HPALETTE hPal) {

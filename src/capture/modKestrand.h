@@ -3,22 +3,35 @@
 
 #include <windows.h>
 
+#include <optional>
+
 #include "forms/picture.h"
 
 namespace modKestrand {
 
 // Copies Width x Height pixels from (Left, Top) of the window's device context (its client
-// area with UseClientArea, else the whole window) into a new bitmap of the screen's format,
-// with a copy of the system palette on a 256-colour palette display.
+// area with UseClientArea, else the whole window) into a new bitmap of the screen's format:
+// on a 256-colour palette display 8 bits whose colour table is the system palette (a copy of
+// which the picture carries), on a 16-bit display the display's own channel masks. No
+// picture when the width or the height is 0 or less: a capture of nothing is no capture.
 forms::Picture GrabWindowArea(HWND hWndSource, bool UseClientArea, int Left, int Top, int Width,
                               int Height);
 
 // The whole screen, in physical pixels.
 forms::Picture GrabEntireScreen();
 
-// The foreground window, frame and caption included; no picture when its rectangle has no
-// size that fits in 32 bits.
+// The foreground window as the user sees it, frame and caption included; no picture when
+// no window is in front, or its rectangle has no size that fits in 32 bits.
 forms::Picture GrabForegroundWindow();
+
+// The part of a window that an active-window capture takes, in screen coordinates: the
+// frame bounds that the desktop compositor reports (without the invisible resize border
+// of Windows 10 and 11) when they are given, not empty and inside the window rectangle;
+// else the window rectangle.
+RECT CaptureRectangle(const RECT& window, const std::optional<RECT>& frameBounds);
+
+// The compositor's extended frame bounds of a window, where it reports them.
+std::optional<RECT> FrameBounds(HWND window);
 
 // Wraps a bitmap and a palette (or none) as a picture that owns both.
 forms::Picture BitmapToPicture(HBITMAP hBmp, HPALETTE hPal);

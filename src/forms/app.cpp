@@ -12,15 +12,15 @@ void Dispatch(MSG& msg) {
   // Tab, Enter and Esc work in every form as they do in a dialog.
   HWND root = msg.hwnd ? ::GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
   if (Form* form = root ? Form::FromWindow(root) : nullptr) {
-    if (form->Form_KeyPreview(msg) || form->HandleTabKey(msg) || ::IsDialogMessageA(root, &msg)) return;
+    if (form->Form_KeyPreview(msg) || form->HandleTabKey(msg) || ::IsDialogMessageW(root, &msg)) return;
   }
   ::TranslateMessage(&msg);
-  ::DispatchMessageA(&msg);
+  ::DispatchMessageW(&msg);
 }
 
 void DoEvents() {
   MSG msg;
-  while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
       ::PostQuitMessage(static_cast<int>(msg.wParam));
       return;
@@ -31,7 +31,7 @@ void DoEvents() {
 
 int RunMessageLoop() {
   MSG msg;
-  while (::GetMessageA(&msg, nullptr, 0, 0) > 0) Dispatch(msg);
+  while (::GetMessageW(&msg, nullptr, 0, 0) > 0) Dispatch(msg);
   return static_cast<int>(msg.wParam);
 }
 
@@ -57,12 +57,29 @@ float Height() { return static_cast<float>(::GetSystemMetrics(SM_CYSCREEN)) * Tw
 
 }  // namespace Screen
 
+std::string Narrow(const wchar_t* text) {
+  int size = ::WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  if (size <= 1) return std::string();
+  std::string narrow(static_cast<size_t>(size), '\0');
+  ::WideCharToMultiByte(CP_ACP, 0, text, -1, &narrow[0], size, nullptr, nullptr);
+  narrow.pop_back();  // the NUL
+  return narrow;
+}
+
+std::wstring Widen(const std::string& text) {
+  int size = ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<size_t>(size), L'\0');
+  if (size > 0)
+    ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &wide[0], size);
+  return wide;
+}
+
 namespace App {
 
 std::string Path() {
-  char file[MAX_PATH + 1] = {};
-  DWORD length = ::GetModuleFileNameA(nullptr, file, MAX_PATH);
-  std::string path(file, length);
+  wchar_t file[MAX_PATH + 1] = {};
+  ::GetModuleFileNameW(nullptr, file, MAX_PATH);
+  std::string path = Narrow(file);
   std::string::size_type slash = path.find_last_of('\\');
   if (slash == std::string::npos) return std::string();
   // "C:\x.exe" lives in "C:\"; every other folder loses its separator.

@@ -17,6 +17,8 @@ void DoEvents();
 int RunMessageLoop();
 
 // Dispatches one message, giving the form it is for the keyboard navigation of a dialog.
+// Messages are taken and dispatched in their wide form, so that a typed character of any
+// script reaches the text box whole; take them with PeekMessageW or GetMessageW.
 void Dispatch(MSG& msg);
 
 // A modal message box owned by the active window; answers the button (IDYES ...).
@@ -32,6 +34,13 @@ float TwipsPerPixelY();
 float Width();               // the screen's size in twips
 float Height();
 }  // namespace Screen
+
+// Text from a wide call in the program's code page (UTF-8 where the system honours the
+// manifest), as the ANSI calls would give it, but never cut at MAX_PATH bytes.
+std::string Narrow(const wchar_t* text);
+// And back, for drawing: text drawn by an ANSI call would be read in the code page of the
+// font's character set, which need not be the program's.
+std::wstring Widen(const std::string& text);
 
 namespace App {
 // The folder that holds the program file, without a trailing backslash (a drive root keeps its own).

@@ -1,5 +1,6 @@
 #include "forms/control.h"
 
+#include "forms/app.h"
 #include "forms/container.h"
 #include "forms/form.h"
 
@@ -38,7 +39,8 @@ HWND Windowed::CreateChild(const char* windowClass, const char* text, DWORD styl
                            void* param) {
   RECT r = PixelRect();
   static int nextId = 1000;  // above IDOK/IDCANCEL, which Enter and Esc send
-  hwnd_ = ::CreateWindowExA(exStyle, windowClass, text,
+  // A window of wide text: the text box then takes typed characters of any script whole.
+  hwnd_ = ::CreateWindowExW(exStyle, Widen(windowClass).c_str(), Widen(text).c_str(),
                             style | WS_CHILD | WS_CLIPSIBLINGS | (Visible() ? WS_VISIBLE : 0u),
                             r.left, r.top, r.right - r.left, r.bottom - r.top, parent_.hwnd(),
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextId++)),

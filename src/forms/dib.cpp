@@ -7,83 +7,113 @@ namespace forms {
 
 namespace {
 
-constexpr size_t kBandBytes = 1u << 20;
+// What GetDIBits fills in: a header and room for the masks or a whole colour table.
+struct InfoBuffer {
+  BITMAPINFOHEADER header{};
+  RGBQUAD colours[256] = {};
+};
 
-// Windows ignores the fourth byte of a 32-bit pixel, but many readers take it as alpha:
+constexpr DWORD kMasks555[3] = {0x7C00, 0x03E0, 0x001F};
+constexpr DWORD kMasks888[3] = {0xFF0000, 0x00FF00, 0x0000FF};
+
+// Windows ignores the fourth byte of a 32-bit pixel, but many viewers read it as alpha:
 // zero would show the capture as transparent.
 void MarkOpaque(uint8_t* pixels, size_t bytes) {
   for (size_t i = 3; i < bytes; i += 4) pixels[i] = 0xFF;
 }
 
-DWORD* Masks(BITMAPINFOHEADER& header) { return reinterpret_cast<DWORD*>(&header + 1); }
-
 }  // namespace
 
-DibReader::DibReader(const Picture& picture, WORD depth) : bitmap_(picture.Bitmap()) {
-  BITMAP info{};
-  if (!bitmap_ || !::GetObjectA(bitmap_, sizeof info, &info) || info.bmWidth <= 0 || info.bmHeight <= 0) return;
-  dc_.reset(::CreateCompatibleDC(nullptr));
-  // For a palette bitmap, the colour table comes from the picture's palette.
-  if (HPALETTE hpal = picture.Palette()) {
-    palette_.emplace(dc_.get(), hpal);
-    ::RealizePalette(dc_.get());
-  }
+DibReader::DibReader(const Picture& picture) : picture_(picture), info_(sizeof(BITMAPINFOHEADER), 0) {
+  bitmap_ = picture.Bitmap();
+  BITMAP bm{};
+  if (!bitmap_ || !::GetObjectA(bitmap_, sizeof bm, &bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0) return;
 
-  WORD own = static_cast<WORD>(info.bmBitsPixel * info.bmPlanes);
-  if (depth == 0) depth = own;
+  WORD depth = static_cast<WORD>(bm.bmBitsPixel * bm.bmPlanes);
   if (depth != 1 && depth != 4 && depth != 8 && depth != 16 && depth != 24) depth = 32;
-  BITMAPINFOHEADER& header = info_.header;
+
+  dc_.reset(::CreateCompatibleDC(nullptr));
+  // A device bitmap of 8 bits and fewer is read through the picture's palette (a bitmap
+  // with a colour table of its own through that). Selected, not realised: realising would
+  // remap the system palette, and with it what the screen shows.
+  if (HPALETTE palette = picture.Palette()) palette_.emplace(dc_.get(), palette);
+
+  // Ask the system how it describes the bitmap at its own depth: the colour table, or at 16
+  // bits the channel masks (5-6-5 on such a display).
+  InfoBuffer query;
+  query.header.biSize = sizeof query.header;
+  query.header.biWidth = bm.bmWidth;
+  query.header.biHeight = bm.bmHeight;  // positive: rows bottom-up, as the file stores them
+  query.header.biPlanes = 1;
+  query.header.biBitCount = depth;
+  query.header.biCompression = depth == 16 ? BI_BITFIELDS : BI_RGB;
+  if (!::GetDIBits(dc_.get(), bitmap_, 0, static_cast<UINT>(bm.bmHeight), nullptr,
+                   reinterpret_cast<BITMAPINFO*>(&query), DIB_RGB_COLORS))
+    return;
+
+  BITMAPINFOHEADER header{};
   header.biSize = sizeof header;
-  header.biWidth = info.bmWidth;
-  header.biHeight = info.bmHeight;  // positive: rows bottom-up, as files store them
+  header.biWidth = bm.bmWidth;
+  header.biHeight = bm.bmHeight;
   header.biPlanes = 1;
   header.biBitCount = depth;
   header.biCompression = BI_RGB;
+  stride_ = ((static_cast<size_t>(bm.bmWidth) * depth + 31) / 32) * 4;
+  const unsigned long long image = static_cast<unsigned long long>(stride_) * static_cast<unsigned>(bm.bmHeight);
+  header.biSizeImage = image > 0xFFFFFFFFull ? 0 : static_cast<DWORD>(image);
+  header.biClrUsed = depth <= 8 ? (1u << depth) : 0;
+
   if (depth == 16) {
-    // The bitmap's own channels (5-6-5 on most 16-bit displays); BI_RGB would be 5-5-5.
-    Info asked{};
-    asked.header.biSize = sizeof asked.header;
-    ::GetDIBits(dc_.get(), bitmap_, 0, 0, nullptr, reinterpret_cast<BITMAPINFO*>(&asked), DIB_RGB_COLORS);
-    // The first answer names the format; asked again with it, the masks come too.
-    if (asked.header.biCompression == BI_BITFIELDS)
-      ::GetDIBits(dc_.get(), bitmap_, 0, 0, nullptr, reinterpret_cast<BITMAPINFO*>(&asked), DIB_RGB_COLORS);
-    const DWORD* masks = Masks(asked.header);
-    if (asked.header.biCompression == BI_BITFIELDS && asked.header.biBitCount == 16 &&
-        !(masks[0] == 0x7C00 && masks[1] == 0x03E0 && masks[2] == 0x001F) && masks[0] && masks[1] && masks[2]) {
+    std::memcpy(masks_, kMasks555, sizeof masks_);
+    DWORD given[3];
+    std::memcpy(given, query.colours, sizeof given);
+    bool stated = query.header.biCompression == BI_BITFIELDS && (given[0] | given[1] | given[2]) != 0;
+    if (stated && std::memcmp(given, kMasks555, sizeof given) != 0) {
+      std::memcpy(masks_, given, sizeof masks_);
       header.biCompression = BI_BITFIELDS;
-      std::memcpy(Masks(header), masks, 3 * sizeof(DWORD));
     }
+  } else if (depth > 16) {
+    std::memcpy(masks_, kMasks888, sizeof masks_);
   }
-  stride_ = ((static_cast<size_t>(info.bmWidth) * depth + 31) / 32) * 4;
-  colorCount_ = depth <= 8 ? (1u << depth) : 0;
-  header.biSizeImage = static_cast<DWORD>(ImageBytes());
-  header.biClrUsed = colorCount_;
 
-  // The colour table, from the first row.
-  std::vector<uint8_t> row(stride_);
-  ok_ = ReadRows(0, 1, row.data());
+  info_.assign(reinterpret_cast<const uint8_t*>(&header), reinterpret_cast<const uint8_t*>(&header + 1));
+  if (header.biCompression == BI_BITFIELDS) {
+    const auto* masks = reinterpret_cast<const uint8_t*>(masks_);
+    info_.insert(info_.end(), masks, masks + sizeof masks_);
+  }
+  if (header.biClrUsed) {
+    const auto* table = reinterpret_cast<const uint8_t*>(query.colours);
+    info_.insert(info_.end(), table, table + header.biClrUsed * sizeof(RGBQUAD));
+  }
+  ok_ = true;
 }
 
-std::vector<uint8_t> DibReader::HeaderBytes() const {
-  size_t masks = info_.header.biCompression == BI_BITFIELDS ? 3 * sizeof(DWORD) : 0;
-  size_t size = sizeof info_.header + masks + colorCount_ * sizeof(RGBQUAD);
-  const auto* begin = reinterpret_cast<const uint8_t*>(&info_);
-  return std::vector<uint8_t>(begin, begin + size);
+const RGBQUAD* DibReader::Colours() const {
+  if (!ColourCount()) return nullptr;
+  return reinterpret_cast<const RGBQUAD*>(info_.data() + sizeof(BITMAPINFOHEADER));
 }
 
-bool DibReader::ReadRows(int first, int rows, uint8_t* out) {
-  Info request = info_;  // GetDIBits may rewrite what it is given
-  if (!::GetDIBits(dc_.get(), bitmap_, static_cast<UINT>(first), static_cast<UINT>(rows), out,
-                   reinterpret_cast<BITMAPINFO*>(&request), DIB_RGB_COLORS))
-    return false;
-  if (colorCount_) std::memcpy(info_.colors, request.colors, colorCount_ * sizeof(RGBQUAD));
-  if (Depth() == 32) MarkOpaque(out, static_cast<size_t>(rows) * stride_);
-  return true;
-}
-
-int DibReader::BandRows() const {
-  size_t rows = std::max<size_t>(1, kBandBytes / stride_);
+int DibReader::BandRows(size_t bytes) const {
+  if (!ok_) return 0;
+  size_t rows = std::max<size_t>(1, bytes / stride_);
   return static_cast<int>(std::min<size_t>(rows, static_cast<size_t>(Height())));
+}
+
+BITMAPINFO* DibReader::Request(std::vector<uint8_t>& copy) const {
+  // Room for what GetDIBits writes back, whatever the format.
+  copy.assign(sizeof(InfoBuffer), 0);
+  std::memcpy(copy.data(), info_.data(), info_.size());
+  return reinterpret_cast<BITMAPINFO*>(copy.data());
+}
+
+bool DibReader::ReadRows(int first, int count, uint8_t* out) const {
+  if (!ok_ || first < 0 || count <= 0 || first + count > Height()) return false;
+  std::vector<uint8_t> request;
+  int read = ::GetDIBits(dc_.get(), bitmap_, static_cast<UINT>(first), static_cast<UINT>(count), out,
+                         Request(request), DIB_RGB_COLORS);
+  if (read != count) return false;
+  if (BitCount() == 32) MarkOpaque(out, static_cast<size_t>(count) * stride_);
+  return true;
 }
 
 }  // namespace forms

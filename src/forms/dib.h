@@ -1,9 +1,20 @@
-// A picture's pixels as a device-independent bitmap, read in bands of rows: the layout the
-// bitmap file and the clipboard store, and the rows the PNG writer encodes.
+// A picture's pixels described and read as a device-independent bitmap, in exactly the
+// layout that a bitmap file stores after its file header (and the clipboard's CF_DIB holds):
+//
+//   BITMAPINFOHEADER   biHeight > 0 (rows bottom-up), biCompression BI_RGB or BI_BITFIELDS
+//   three DWORD masks  red, green, blue: only for BI_BITFIELDS (16 bits other than 5-5-5)
+//   colour table       biClrUsed RGBQUADs: only for 8 bits and fewer
+//   rows               bottom row first, each Stride() bytes (padded to four bytes)
+//
+// The depth is the bitmap's own: every bit the display has is kept. 16 bits are 5-6-5 (or
+// whatever the bitmap holds) with their own masks, 5-5-5 as plain BI_RGB; 32 bits are plain
+// BI_RGB with the fourth byte of every pixel 0xFF, so that no reader takes it for alpha.
+// Rows are read on demand, a band at a time, so a large picture is never held twice.
 #pragma once
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -15,44 +26,46 @@ namespace forms {
 
 class DibReader {
  public:
-  // At the bitmap's own depth (`depth` 0: 16 bits keep their channel masks, 32 bits are
-  // plain rows with an opaque fourth byte), or converted to `depth` (32: every colour as the
-  // screen shows it, whatever the bitmap's depth).
-  explicit DibReader(const Picture& picture, WORD depth = 0);
+  // Describes `picture`; ok() is false when it holds no image. The reader keeps a reference
+  // on the picture while it lives.
+  explicit DibReader(const Picture& picture);
   DibReader(const DibReader&) = delete;
   DibReader& operator=(const DibReader&) = delete;
 
-  bool Ok() const { return ok_; }
-  int Width() const { return static_cast<int>(info_.header.biWidth); }
-  int Height() const { return static_cast<int>(info_.header.biHeight); }
-  int Depth() const { return info_.header.biBitCount; }
-  size_t Stride() const { return stride_; }  // bytes per row, padded to four
-  size_t ImageBytes() const { return stride_ * static_cast<size_t>(Height()); }
+  bool ok() const { return ok_; }
+  const BITMAPINFOHEADER& Header() const { return *reinterpret_cast<const BITMAPINFOHEADER*>(info_.data()); }
+  // The header, masks and colour table, byte for byte as stored before the rows.
+  const std::vector<uint8_t>& Info() const { return info_; }
+  int Width() const { return Header().biWidth; }
+  int Height() const { return Header().biHeight; }
+  int BitCount() const { return Header().biBitCount; }
+  bool HasMasks() const { return Header().biCompression == BI_BITFIELDS; }
+  // Red, green and blue masks: those stored for BI_BITFIELDS, else the implied ones
+  // (5-5-5 at 16 bits, 8-8-8 at 24 and 32); zero at 8 bits and fewer.
+  DWORD RedMask() const { return masks_[0]; }
+  DWORD GreenMask() const { return masks_[1]; }
+  DWORD BlueMask() const { return masks_[2]; }
+  // The colour table (empty above 8 bits).
+  const RGBQUAD* Colours() const;
+  DWORD ColourCount() const { return Header().biClrUsed; }
 
-  // The header as a bitmap file or CF_DIB holds it, rows bottom-up: BITMAPINFOHEADER, the
-  // three channel masks for BI_BITFIELDS, then the colour table for 8 bits and fewer.
-  std::vector<uint8_t> HeaderBytes() const;
-  const RGBQUAD* Colors() const { return info_.colors; }
-  DWORD ColorCount() const { return colorCount_; }
-
-  // Rows `first` to `first + rows - 1` counted from the bottom, into `out` (rows * Stride()).
-  bool ReadRows(int first, int rows, uint8_t* out);
-
-  // About 1 MiB of rows, at least one: what a writer reads at a time.
-  int BandRows() const;
+  size_t Stride() const { return stride_; }
+  size_t ImageSize() const { return stride_ * static_cast<size_t>(Height()); }
+  // Rows in a band of about `bytes` bytes: at least one, at most the height.
+  int BandRows(size_t bytes) const;
+  // Reads `count` rows from row `first` (counted from the bottom, as stored) into `out`,
+  // which holds count * Stride() bytes. False when the system could not read them.
+  bool ReadRows(int first, int count, uint8_t* out) const;
 
  private:
-  // What GetDIBits takes and fills: header, masks or colour table.
-  struct Info {
-    BITMAPINFOHEADER header{};
-    RGBQUAD colors[256] = {};
-  };
+  BITMAPINFO* Request(std::vector<uint8_t>& copy) const;
 
+  Picture picture_;
   HBITMAP bitmap_ = nullptr;
   UniqueDC dc_;
   std::optional<PaletteSelection> palette_;
-  Info info_;
-  DWORD colorCount_ = 0;
+  std::vector<uint8_t> info_;
+  DWORD masks_[3] = {0, 0, 0};
   size_t stride_ = 0;
   bool ok_ = false;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "forms/app.h"
+#include "forms/compositor.h"
 
 namespace forms {
 
@@ -140,6 +141,8 @@ void Form::Load() {
                     rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr,
                     ::GetModuleHandleA(nullptr), static_cast<Container*>(this));
   if (!hwnd_) return;
+  // Shown and hidden at once, never faded: a grab right after a hide must not catch the form.
+  DisableTransitions(hwnd_);
   if (icon_) {
     ::SendMessageA(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_.get()));
     ::SendMessageA(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));

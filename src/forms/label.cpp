@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "forms/app.h"
 #include "forms/container.h"
 #include "forms/form.h"
 
@@ -15,30 +16,32 @@ void Label::SetCaption(const std::string& caption) {
   if (Visible()) parent_.Invalidate(PixelRect());
 }
 
-void Label::Paint(HDC dc) const {
+HFONT Label::Font() const {
   Form& form = parent_.OwnerForm();
-  HFONT font = form.Font();
-  if (design_.font.face) {
-    if (!font_ || fontDpi_ != form.Dpi()) {
-      fontDpi_ = form.Dpi();
-      LOGFONTA lf{};
-      lf.lfHeight = -static_cast<LONG>(std::lround(design_.font.points * static_cast<float>(fontDpi_) / 72.0f));
-      lf.lfWeight = design_.font.bold ? FW_BOLD : FW_NORMAL;
-      lf.lfCharSet = DEFAULT_CHARSET;
-      lf.lfQuality = DEFAULT_QUALITY;
-      lstrcpynA(lf.lfFaceName, design_.font.face, LF_FACESIZE);
-      font_.reset(::CreateFontIndirectA(&lf));
-    }
-    font = font_.get();
+  if (!design_.font.face) return form.Font();
+  if (!font_ || fontDpi_ != form.Dpi()) {
+    fontDpi_ = form.Dpi();
+    LOGFONTA lf{};
+    lf.lfHeight = -static_cast<LONG>(std::lround(design_.font.points * static_cast<float>(fontDpi_) / 72.0f));
+    lf.lfWeight = design_.font.bold ? FW_BOLD : FW_NORMAL;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    lf.lfQuality = DEFAULT_QUALITY;
+    lstrcpynA(lf.lfFaceName, design_.font.face, LF_FACESIZE);
+    font_.reset(::CreateFontIndirectA(&lf));
   }
+  return font_.get();
+}
+
+void Label::Paint(HDC dc) const {
+  HFONT font = Font();
   RECT r = PixelRect();
   if (!design_.transparent) ::FillRect(dc, &r, ::GetSysColorBrush(COLOR_BTNFACE));
   HGDIOBJ oldFont = ::SelectObject(dc, font);
   int oldMode = ::SetBkMode(dc, TRANSPARENT);
   COLORREF oldColor = ::SetTextColor(
       dc, design_.foreColor == CLR_INVALID ? ::GetSysColor(COLOR_BTNTEXT) : design_.foreColor);
-  ::DrawTextA(dc, caption_.c_str(), static_cast<int>(caption_.size()), &r,
-              DT_LEFT | DT_TOP | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
+  std::wstring caption = Widen(caption_);
+  ::DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &r, kTextFormat);
   ::SetTextColor(dc, oldColor);
   ::SetBkMode(dc, oldMode);
   ::SelectObject(dc, oldFont);

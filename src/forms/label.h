@@ -29,6 +29,10 @@ class Label : public Windowless {
 
   const std::string& Caption() const { return caption_; }
   void SetCaption(const std::string& caption);
+  // The font the caption is drawn in: the design's own, else the form's.
+  HFONT Font() const;
+  // How the caption is laid out in the label's rectangle.
+  static constexpr UINT kTextFormat = DT_LEFT | DT_TOP | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX;
 
   void Paint(HDC dc) const override;
   void ResetToDesign() override;

@@ -1,5 +1,6 @@
 #include "forms/savepicture.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -7,23 +8,21 @@
 
 namespace forms {
 
+namespace {
+constexpr size_t kBandBytes = 1u << 20;
+}  // namespace
+
 SaveResult SavePicture(const Picture& picture, const std::string& path) {
   SaveResult result;
   DibReader dib(picture);
-  if (dib.Width() <= 0 || dib.Height() <= 0) {
+  if (!dib.ok()) {
     result.reason = "The picture holds no image.";
     return result;
   }
-  if (!dib.Ok()) {
-    result.reason = "The picture's pixels could not be read.";
-    return result;
-  }
-
-  std::vector<uint8_t> header = dib.HeaderBytes();
   BITMAPFILEHEADER file{};
   file.bfType = 0x4D42;  // "BM"
-  file.bfOffBits = static_cast<DWORD>(sizeof file + header.size());
-  const unsigned long long total = file.bfOffBits + static_cast<unsigned long long>(dib.ImageBytes());
+  file.bfOffBits = static_cast<DWORD>(sizeof file + dib.Info().size());
+  const unsigned long long total = file.bfOffBits + static_cast<unsigned long long>(dib.ImageSize());
   if (total > 0xFFFFFFFFull) {
     result.reason = "The image is too large for a bitmap file.";
     return result;
@@ -31,8 +30,8 @@ SaveResult SavePicture(const Picture& picture, const std::string& path) {
   file.bfSize = static_cast<DWORD>(total);
 
   NewFile out(path);
-  out.Write(&file, sizeof file) && out.Write(header.data(), header.size());
-  const int bandRows = dib.BandRows();
+  out.Write(&file, sizeof file) && out.Write(dib.Info().data(), dib.Info().size());
+  const int bandRows = dib.BandRows(kBandBytes);
   std::vector<uint8_t> band(static_cast<size_t>(bandRows) * dib.Stride());
   for (int row = 0; out.Ok() && row < dib.Height(); row += bandRows) {
     int rows = std::min(bandRows, dib.Height() - row);

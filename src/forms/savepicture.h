@@ -8,9 +8,10 @@
 
 namespace forms {
 
-// Writes `picture` to `path` at the bitmap's own colour depth (a colour table where the
-// depth needs one, from the picture's palette where it has one), rows bottom-up, padded to
-// four bytes. All or nothing: the rows go to a temporary file in the same folder, streamed
+// Writes `picture` to `path` as DibReader describes it: at the bitmap's own colour depth, a
+// colour table where the depth needs one, 16 bits with the bitmap's own channel masks
+// (5-5-5 as plain rows), rows bottom-up, padded to four bytes. All or nothing: the rows go
+// to a temporary file in the same folder, streamed
 // in bands of about 1 MiB, and the file takes its name only when complete. An existing file
 // of that name is never replaced.
 SaveResult SavePicture(const Picture& picture, const std::string& path);

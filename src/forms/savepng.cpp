@@ -14,6 +14,7 @@ namespace forms {
 
 namespace {
 
+constexpr size_t kBandBytes = 1u << 20;
 constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr size_t kChunkBytes = 1u << 16;  // compressed bytes per IDAT chunk
 
@@ -140,40 +141,79 @@ bool Flat(const std::vector<uint8_t>& filtered) {
   return zeros * 2 >= filtered.size();
 }
 
+// Where a channel lies in a pixel, and how many bits it has.
+struct Channel {
+  DWORD mask;
+  int shift = 0, bits = 0;
+  explicit Channel(DWORD m) : mask(m) {
+    while (m && !(m & 1)) {
+      m >>= 1;
+      ++shift;
+    }
+    while (m & 1) {
+      m >>= 1;
+      ++bits;
+    }
+  }
+  // To 8 bits, its top bits repeated below it: 5 bits v give v << 3 | v >> 2, as the screen
+  // shows them.
+  uint8_t Expand(DWORD pixel) const {
+    DWORD v = (pixel & mask) >> shift;
+    if (bits >= 8) return static_cast<uint8_t>(v >> (bits - 8));
+    if (bits == 0) return 0;
+    DWORD x = v << (8 - bits);
+    return static_cast<uint8_t>(x | (x >> bits));
+  }
+};
+
 }  // namespace
+
+void TrueColourRow(const DibReader& dib, const uint8_t* row, uint8_t* rgb) {
+  const int width = dib.Width();
+  if (dib.BitCount() == 16) {
+    const Channel red(dib.RedMask()), green(dib.GreenMask()), blue(dib.BlueMask());
+    for (int x = 0; x < width; ++x) {
+      DWORD pixel = static_cast<DWORD>(row[2 * x] | (row[2 * x + 1] << 8));
+      rgb[3 * x] = red.Expand(pixel);
+      rgb[3 * x + 1] = green.Expand(pixel);
+      rgb[3 * x + 2] = blue.Expand(pixel);
+    }
+    return;
+  }
+  const int step = dib.BitCount() / 8;  // blue, green, red (, unused)
+  for (int x = 0; x < width; ++x, row += step) {
+    rgb[3 * x] = row[2];
+    rgb[3 * x + 1] = row[1];
+    rgb[3 * x + 2] = row[0];
+  }
+}
 
 SaveResult SavePng(const Picture& picture, const std::string& path, const PngSettings& settings) {
   SaveResult result;
-  // A palette picture keeps its depth and colours; anything else is read as 32-bit colours.
-  DibReader own(picture);
-  const bool palette = own.Ok() && own.Depth() <= 8;
-  DibReader converted(palette ? Picture{} : picture, 32);
-  DibReader& dib = palette ? own : converted;
-  if (dib.Width() <= 0 || dib.Height() <= 0) {
+  DibReader dib(picture);
+  if (!dib.ok()) {
     result.reason = "The picture holds no image.";
     return result;
   }
-  if (!dib.Ok()) {
-    result.reason = "The picture's pixels could not be read.";
-    return result;
-  }
+  // A palette picture keeps its depth and colours; any other becomes 8-bit red, green, blue.
+  const bool palette = dib.BitCount() <= 8;
 
   const int width = dib.Width(), height = dib.Height();
   const size_t bpp = palette ? 1 : 3;  // whole bytes a pixel, as the filters count them
-  const size_t rowBytes = palette ? (static_cast<size_t>(width) * dib.Depth() + 7) / 8 : static_cast<size_t>(width) * 3;
+  const size_t rowBytes = palette ? (static_cast<size_t>(width) * dib.BitCount() + 7) / 8 : static_cast<size_t>(width) * 3;
 
   NewFile out(path);
   out.Write(kSignature, sizeof kSignature);
   uint8_t header[13] = {};
   PutBig32(header, static_cast<uint32_t>(width));
   PutBig32(header + 4, static_cast<uint32_t>(height));
-  header[8] = static_cast<uint8_t>(palette ? dib.Depth() : 8);
+  header[8] = static_cast<uint8_t>(palette ? dib.BitCount() : 8);
   header[9] = palette ? 3 : 2;  // indexed colour, or red, green, blue
   WriteChunk(out, "IHDR", header, sizeof header);
   if (palette) {
     std::vector<uint8_t> colors;
-    for (DWORD i = 0; i < dib.ColorCount(); ++i) {
-      const RGBQUAD& c = dib.Colors()[i];
+    for (DWORD i = 0; i < dib.ColourCount(); ++i) {
+      const RGBQUAD& c = dib.Colours()[i];
       colors.insert(colors.end(), {c.rgbRed, c.rgbGreen, c.rgbBlue});
     }
     WriteChunk(out, "PLTE", colors.data(), colors.size());
@@ -181,7 +221,7 @@ SaveResult SavePng(const Picture& picture, const std::string& path, const PngSet
 
   const bool byBand = settings.strategy == PngSettings::ByBand;
   Deflater deflater(out, settings.level, byBand ? Z_DEFAULT_STRATEGY : settings.strategy);
-  const int bandRows = dib.BandRows();
+  const int bandRows = dib.BandRows(kBandBytes);
   std::vector<uint8_t> band(static_cast<size_t>(bandRows) * dib.Stride());
   std::vector<uint8_t> row(rowBytes), above(rowBytes, 0);
   const bool adaptive = settings.filter == PngSettings::Adaptive;
@@ -204,11 +244,7 @@ SaveResult SavePng(const Picture& picture, const std::string& path, const PngSet
       if (palette) {
         std::memcpy(row.data(), source, rowBytes);
       } else {
-        for (int x = 0; x < width; ++x) {  // blue, green, red, unused -> red, green, blue
-          row[3 * x] = source[4 * x + 2];
-          row[3 * x + 1] = source[4 * x + 1];
-          row[3 * x + 2] = source[4 * x];
-        }
+        TrueColourRow(dib, source, row.data());
       }
       const uint8_t* best = filtered.data();
       if (adaptive) {

@@ -1,6 +1,7 @@
 // Writes a picture as a PNG file: lossless, no alpha channel.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "forms/newfile.h"
@@ -26,5 +27,10 @@ struct PngSettings {
 // depth with its palette for a palette picture. All or nothing, as the bitmap writer: a
 // temporary file, bands of about 1 MiB, and an existing file is never replaced.
 SaveResult SavePng(const Picture& picture, const std::string& path, const PngSettings& settings = {});
+
+class DibReader;
+// One row of a true-colour picture as `dib` reads it (16, 24 or 32 bits), as `width` pixels
+// of 8-bit red, green, blue: each channel expanded from its mask as the screen shows it.
+void TrueColourRow(const DibReader& dib, const uint8_t* row, uint8_t* rgb);
 
 }  // namespace forms

@@ -1,6 +1,7 @@
 // The three capture commands, from the capture buttons and from the icon's popup menu.
 #include "capture/modKestrand.h"
 #include "forms/app.h"
+#include "forms/compositor.h"
 #include "mainwindow/frmMain.h"
 #include "options/modOptions.h"
 #include "save/modBrowse.h"
@@ -20,7 +21,16 @@ void frmMain::ImgActive_Click() {
     ::SetForegroundWindow(keyTarget_);
     DoEvents();
   }
-  picScreen.SetPicture(modKestrand::GrabForegroundWindow());
+  forms::SettleScreen();
+  forms::Picture picture = modKestrand::GrabForegroundWindow();
+  if (!picture) {
+    // Nothing in front: the preview keeps the last capture, and nothing is saved.
+    ShowAgain();
+    forms::MsgBox("There is no window in front to capture.", MB_OK | MB_ICONEXCLAMATION,
+                  "Vellamoor Pictorel");
+    return;
+  }
+  picScreen.SetPicture(picture);
   for (int pass = 0; pass < 4; ++pass) DoEvents();
   imgStretch.SetPicture(picScreen.GetPicture());
   ShowAgain();
@@ -33,6 +43,7 @@ void frmMain::imgEntire_Click() {
   DoEvents();
   Hide();
   DoEvents();
+  forms::SettleScreen();
   picScreen.SetPicture(modKestrand::GrabEntireScreen());
   imgStretch.SetPicture(picScreen.GetPicture());
   ShowAgain();
@@ -75,6 +86,7 @@ void frmMain::imgCustom_Click() {
   SetWindowState(forms::vbMinimized);
   DoEvents();
   Hide();
+  forms::SettleScreen();
   frmCaptureRectangle& overlay = frmCaptureRectangle::Instance();
   overlay.SetPicture(modKestrand::GrabEntireScreen());
   overlay.Show();

@@ -40,8 +40,13 @@ void frmMain::mExit_Click() {
   frmCaptureRectangle::Instance().Unload();
 }
 
-// The about box stands on its own: modeless, without an owner.
-void frmMain::mAbout_Click() { frmAbout::Instance().Show(); }
+// The about box stands on its own: modeless, without an owner. Asked for again while it is
+// open, behind this window say, the one box comes to the front and takes the keyboard.
+void frmMain::mAbout_Click() {
+  frmAbout& about = frmAbout::Instance();
+  about.Show();
+  ::SetForegroundWindow(about.hwnd());
+}
 
 // Each pointer movement sets all three highlights, at most one of them shown.
 void frmMain::ShowHighlight(const forms::Image* highlighted) {

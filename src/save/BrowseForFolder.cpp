@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "forms/app.h"
 #include "save/modBrowse.h"
 
 namespace modBrowse {
@@ -21,9 +22,9 @@ std::string BrowseForFolder(HWND hWndOwner, const std::string& Title) {
   info.ulFlags = BIF_RETURNONLYFSDIRS;
   std::unique_ptr<ITEMIDLIST, ItemListFree> chosen(::SHBrowseForFolderA(&info));
   if (!chosen) return std::string();
-  char path[MAX_PATH + 1] = {};
-  ::SHGetPathFromIDListA(chosen.get(), path);
-  return std::string(path);  // up to the first NUL; "" when the item has no path
+  wchar_t path[MAX_PATH + 1] = {};
+  if (!::SHGetPathFromIDListW(chosen.get(), path)) return std::string();  // no file-system path
+  return forms::Narrow(path);
 }
 
 }  // namespace modBrowse

@@ -1,4 +1,5 @@
 // The two save modes: where the file goes, its name and number, and what the user is told.
+#include <algorithm>
 #include <climits>
 #include <cctype>
 #include <cstring>
@@ -54,6 +55,19 @@ bool IsDeviceName(const std::string& stem) {
          upper[3] >= '1' && upper[3] <= '9';
 }
 
+// The bytes of the character that starts at `at`: a UTF-8 sequence, a double-byte character,
+// or one byte.
+size_t CharacterLength(const std::string& text, size_t at, UINT codePage) {
+  auto lead = static_cast<unsigned char>(text[at]);
+  size_t length = 1;
+  if (codePage == CP_UTF8) {
+    length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  } else if (::IsDBCSLeadByteEx(codePage, lead)) {
+    length = 2;
+  }
+  return std::min(length, text.size() - at);
+}
+
 }  // namespace
 
 forms::SaveResult SavePngFile(const forms::Picture& picture, const std::string& path) {
@@ -90,10 +104,14 @@ NumberedSave SaveNumbered(const forms::Picture& picture, const std::string& fold
   }
 }
 
-std::string NameProblem(const std::string& name, int number) {
-  for (char c : name) {
-    if (static_cast<unsigned char>(c) < 32 || std::strchr("<>:\"/\\|?*", c)) {
-      std::string shown = static_cast<unsigned char>(c) < 32 ? "a control character" : std::string("\"") + c + "\"";
+std::string NameProblem(const std::string& name, int number, UINT codePage) {
+  if (codePage == CP_ACP) codePage = ::GetACP();
+  // A character at a time: the second byte of a double-byte character may look like "\".
+  for (size_t at = 0, length = 0; at < name.size(); at += length) {
+    length = CharacterLength(name, at, codePage);
+    auto c = static_cast<unsigned char>(name[at]);
+    if (length == 1 && (c < 32 || std::strchr("<>:\"/\\|?*", c))) {
+      std::string shown = c < 32 ? "a control character" : "\"" + name.substr(at, length) + "\"";
       return "The sequence name \"" + name + "\" cannot be part of a file name: it contains " + shown + ".";
     }
   }

@@ -54,8 +54,9 @@ struct NumberedSave {
 NumberedSave SaveNumbered(const forms::Picture& picture, const std::string& folder,
                           const std::string& name, int first, const FileType& type = BitmapFile);
 
-// Why `name` followed by `number` cannot name a file in Windows, or "" when it can.
-std::string NameProblem(const std::string& name, int number);
+// Why `name` followed by `number` cannot name a file in Windows, or "" when it can. The
+// name is text of `codePage` (CP_ACP: the program's), read a whole character at a time.
+std::string NameProblem(const std::string& name, int number, UINT codePage = CP_ACP);
 
 // Asks for a folder, shows it under "Save To:", and writes the preview's picture there.
 void SaveImageManually();

@@ -72,17 +72,20 @@ void frmCaptureRectangle::Form_MouseUp(const forms::MouseArgs& e) {
   outline_.reset();
   Refresh();
   RECT area = Selection(StartX, StartY, e.x, e.y);
+  // A click, or a drag along one line, selects nothing: as Esc, no capture.
+  if (area.right <= area.left || area.bottom <= area.top) {
+    Unload();
+    return;
+  }
+  forms::Picture picture = modKestrand::GrabWindowArea(hwnd(), false, area.left, area.top,
+                                                       area.right - area.left, area.bottom - area.top);
   if (TakeCapture) {
-    // A release with no area is no capture.
-    if (area.right > area.left && area.bottom > area.top)
-      TakeCapture(modKestrand::GrabWindowArea(hwnd(), false, area.left, area.top, area.right - area.left,
-                                              area.bottom - area.top));
+    TakeCapture(picture);
     Unload();
     return;
   }
   frmMain& main = frmMain::Instance();
-  main.picScreen.SetPicture(modKestrand::GrabWindowArea(hwnd(), false, area.left, area.top,
-                                                       area.right - area.left, area.bottom - area.top));
+  main.picScreen.SetPicture(picture);
   captured_ = true;
   main.Show();
   forms::DoEvents();

@@ -60,12 +60,17 @@ wait_file "$out/capture4.bmp" || fail "the popup's selected area wrote no captur
 n=$(differs_from_screen "$out/capture4.bmp" 70x70+20+630 70x70+0+0)
 [ "$n" = 0 ] || fail "popup selected area: $n pixels differ from the screen"
 main_visible || fail "the popup's selected area left the window hidden"
+# From the notification area no window is in front under Wine once ours hides (the popup
+# made ours the foreground): the capture says so, writes nothing, and the window is back.
 close_box
 popup_item active
-wait_file "$out/capture5.bmp" || fail "the popup's active window wrote no capture5.bmp"
+wait_for 5 bash -c "[ \$(xdotool search --onlyvisible --name '^Vellamoor Pictorel\$' | wc -l) -ge 2 ]" ||
+  fail "the popup's active window neither captured nor said why"
+xdotool key Return; sleep 1
+[ -e "$out/capture5.bmp" ] && fail "the popup's capture of nothing wrote capture5.bmp"
 main_visible || fail "the popup's active window left the window hidden"
 pass "all three from the popup menu"
 
-[ "$(cd "$out" && ls capture*.bmp | tr '\n' ' ')" = "capture0.bmp capture1.bmp capture2.bmp capture3.bmp capture4.bmp capture5.bmp " ] ||
+[ "$(cd "$out" && ls capture*.bmp | tr '\n' ' ')" = "capture0.bmp capture1.bmp capture2.bmp capture3.bmp capture4.bmp " ] ||
   fail "the files are not named in sequence: $(ls "$out")"
-pass "files named capture0.bmp to capture5.bmp"
+pass "files named capture0.bmp to capture4.bmp"

@@ -23,13 +23,14 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The program in a folder of its own, so that "Save To:" starts there.
+# The program in a folder of its own (app, or the name given), so that "Save To:" starts there.
 start_program() {
   # The Tools menu's options at their start values, whatever an earlier run chose.
   wine reg delete 'HKCU\Software\Vellamoor\Pictorel' /f >/dev/null 2>&1 || true
-  mkdir -p "$work/app"
-  cp "$program" "$(dirname "$program")/camera.wav" "$work/app/"
-  (cd "$work/app" && exec wine ./vmPictorel.exe >/dev/null 2>&1) &
+  local folder="$work/${1:-app}"
+  mkdir -p "$folder"
+  cp "$program" "$(dirname "$program")/camera.wav" "$folder/"
+  (cd "$folder" && exec wine ./vmPictorel.exe >/dev/null 2>&1) &
   pid=$!
   main=$(xdotool search --sync --onlyvisible --name '^Vellamoor Pictorel$' | head -1)
   sleep 0.5

@@ -15,7 +15,7 @@ void Pump(int ms) {
   DWORD end = ::GetTickCount() + static_cast<DWORD>(ms);
   do {
     MSG msg;
-    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
       forms::Dispatch(msg);  // as the program's own loop does
     }
     ::Sleep(5);
@@ -285,6 +285,7 @@ size_t PrivateBytes() {
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -444,10 +445,25 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path) {
 }
 
 Pixels ReadBitmapFile(const std::string& path) {
-  auto bitmap = static_cast<HBITMAP>(::LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0,
-                                                   LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+  // The file's own header, masks and colour table make a bitmap that its rows are copied
+  // into, as a reader does. (Wine's LoadImage turns 5-6-5 into 5-5-5 on the way.)
+  std::vector<uint8_t> file = ReadFileBytes(path);
+  if (file.size() < sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) || file[0] != 'B' || file[1] != 'M')
+    return Pixels{};
+  BITMAPFILEHEADER head;
+  std::memcpy(&head, file.data(), sizeof head);
+  std::vector<uint8_t> info(file.begin() + sizeof head, file.begin() + head.bfOffBits);
+  info.resize(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
+  void* bits = nullptr;
+  HBITMAP bitmap = ::CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(info.data()), DIB_RGB_COLORS,
+                                      &bits, nullptr, 0);
+  if (!bitmap) return Pixels{};
+  DIBSECTION section{};
+  ::GetObjectA(bitmap, sizeof section, &section);
+  size_t image = static_cast<size_t>(section.dsBm.bmWidthBytes) * section.dsBm.bmHeight;
+  if (file.size() >= head.bfOffBits + image) std::memcpy(bits, file.data() + head.bfOffBits, image);
   Pixels out = ReadBitmap(bitmap);
-  if (bitmap) ::DeleteObject(bitmap);
+  ::DeleteObject(bitmap);
   return out;
 }
 

@@ -68,6 +68,21 @@ forms::Picture MakePicture(int width, int height, Color color) {
 // its own) whose pixels are a pattern with every bit in use.
 forms::Picture MakeSection(int depth, int width, int height);
 
+// `width` x `height` of button face with `draw` done on it, as read back.
+template <typename Draw>
+Pixels DrawnOnFace(int width, int height, Draw draw) {
+  forms::WindowDC screen(nullptr, forms::WindowDC::Area::Client);
+  forms::UniqueBitmap bitmap(::CreateCompatibleBitmap(screen.get(), width, height));
+  {
+    forms::UniqueDC memory(::CreateCompatibleDC(screen.get()));
+    forms::Selection selected(memory.get(), bitmap.get());
+    RECT all{0, 0, width, height};
+    ::FillRect(memory.get(), &all, ::GetSysColorBrush(COLOR_BTNFACE));
+    draw(memory.get());
+  }
+  return ReadBitmap(bitmap.get());
+}
+
 // A fixed, centred top-level form with a close box and an icon, whose client area is
 // `width` x `height` twips (at 96 DPI: `width96` x `height96` pixels).
 void ExpectFixedCentredWindow(const forms::Form& form, const char* caption, int width, int height,
@@ -144,7 +159,7 @@ bool FileExists(const std::string& path);
 // that the next Show builds it afresh from its design.
 void UnloadMainWindow();
 std::vector<uint8_t> ReadFileBytes(const std::string& path);
-// The pixels of a bitmap file as Windows itself reads it.
+// The pixels of a bitmap file, read through its own header, masks and colour table.
 Pixels ReadBitmapFile(const std::string& path);
 
 }  // namespace testing_support
