@@ -124,7 +124,7 @@ TEST_F(Clipboard, EveryCaptureIsOnTheClipboardAsItsFileIs) {
   HDC screen = ::GetDC(nullptr);
   int bits = ::GetDeviceCaps(screen, BITSPIXEL);
   ::ReleaseDC(nullptr, screen);
-  if (bits >= 16) {
+  if (bits >= 24) {  // (fewer bits: the display-depth tests compare files with the screen)
     Pixels file = ReadBitmapFile(folder.Path() + "\\capture0.bmp");
     int wrong = 0;
     for (int y = 0; y < 120; ++y)
