@@ -5,6 +5,10 @@
 //                                              deleted after its round), then the save's
 //                                              peak memory; prints medians and minimums
 //   bench_capture_to_file --once --out FILE    one grab+save, for timing the whole process
+//
+// --png writes PNG files as the program does with "Save as PNG"; --level L and --filter F
+// (0-4 one filter, 5 the best row by row) try other settings of our encoder, --wic the
+// system's own encoder instead, for comparison.
 #include <windows.h>
 #include <ole2.h>
 #include <psapi.h>
@@ -20,7 +24,9 @@
 
 #include "capture/modKestrand.h"
 #include "forms/savepicture.h"
+#include "forms/savepng.h"
 #include "timing.h"
+#include "wic_png.h"
 
 namespace {
 
@@ -29,12 +35,33 @@ using bench::Now;
 
 double MiB(double bytes) { return bytes / (1024.0 * 1024.0); }
 
+// What the rounds write.
+enum class Format { Bitmap, Png, WicPng };
+Format g_format = Format::Bitmap;
+forms::PngSettings g_png;
+const char* Extension() { return g_format == Format::Bitmap ? ".bmp" : ".png"; }
+
+forms::SaveResult Save(const forms::Picture& picture, const std::string& path) {
+  switch (g_format) {
+    case Format::Png:
+      return forms::SavePng(picture, path, g_png);
+    case Format::WicPng: {
+      forms::SaveResult result;
+      result.ok = bench::SaveWicPng(picture, path);
+      if (!result.ok) result.reason = "the imaging component failed";
+      return result;
+    }
+    default:
+      return forms::SavePicture(picture, path);
+  }
+}
+
 // Grabs and saves once; false (with the reason printed) when either fails.
 bool CaptureToFile(const std::string& path, double* grabMs = nullptr, double* saveMs = nullptr) {
   double start = Now();
   forms::Picture picture = modKestrand::GrabEntireScreen();
   double grabbed = Now();
-  forms::SaveResult saved = forms::SavePicture(picture, path);
+  forms::SaveResult saved = Save(picture, path);
   double done = Now();
   if (!saved.ok) {
     std::fprintf(stderr, "saving %s failed: %s\n", path.c_str(), saved.reason.c_str());
@@ -81,7 +108,7 @@ SaveMemory MeasureSave(const std::string& path) {
   // The level with the sampler running, so that its own stack is not counted as the save's.
   while (!sampling.load()) ::Sleep(0);
   PROCESS_MEMORY_COUNTERS_EX before = Memory();
-  result.ok = forms::SavePicture(picture, path).ok;
+  result.ok = Save(picture, path).ok;
   saving.store(false);
   sampler.join();
   PROCESS_MEMORY_COUNTERS_EX after = Memory();
@@ -92,25 +119,33 @@ SaveMemory MeasureSave(const std::string& path) {
   return result;
 }
 
+unsigned long long FileBytes(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return 0;
+  return (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
 int Runs(int runs, const std::string& folder) {
   // One untimed round first: the first grab and save pay for loading and setting up what
   // every later one reuses.
-  std::string warmUp = folder + "\\bench_warm_up.bmp";
+  std::string warmUp = folder + "\\bench_warm_up" + Extension();
   if (!CaptureToFile(warmUp)) return 1;
   ::DeleteFileA(warmUp.c_str());
 
   std::vector<double> totals, grabs, saves;
+  unsigned long long fileBytes = 0;
   for (int i = 0; i < runs; ++i) {
-    std::string path = folder + "\\bench_" + std::to_string(i) + ".bmp";
+    std::string path = folder + "\\bench_" + std::to_string(i) + Extension();
     double grabMs = 0, saveMs = 0;
     if (!CaptureToFile(path, &grabMs, &saveMs)) return 1;
+    if (i == 0) fileBytes = FileBytes(path);
     ::DeleteFileA(path.c_str());  // after the clock stopped: not part of the round
     grabs.push_back(grabMs);
     saves.push_back(saveMs);
     totals.push_back(grabMs + saveMs);
   }
 
-  std::string memoryPath = folder + "\\bench_memory.bmp";
+  std::string memoryPath = folder + "\\bench_memory" + Extension();
   SaveMemory memory = MeasureSave(memoryPath);
   ::DeleteFileA(memoryPath.c_str());
   if (!memory.ok) {
@@ -127,6 +162,7 @@ int Runs(int runs, const std::string& folder) {
   line("grab+save:", totals);
   line("  grab:", grabs);
   line("  save:", saves);
+  std::printf("file:            %10llu bytes\n", fileBytes);
   std::printf("bitmap:          %10lu bytes (%.2f MiB)\n", static_cast<unsigned long>(memory.bitmapBytes),
               MiB(static_cast<double>(memory.bitmapBytes)));
   std::printf("save peak extra: %10lu bytes (%.2f MiB) above the level before the save\n",
@@ -136,8 +172,8 @@ int Runs(int runs, const std::string& folder) {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: bench_capture_to_file --runs N --out FOLDER\n"
-               "       bench_capture_to_file --once --out FILE\n");
+               "usage: bench_capture_to_file --runs N --out FOLDER [--png [--level L] [--filter F] | --wic]\n"
+               "       bench_capture_to_file --once --out FILE [--png ... | --wic]\n");
   return 2;
 }
 
@@ -157,6 +193,16 @@ int main(int argc, char** argv) {
       runs = std::atoi(argv[++i]);
     } else if (!std::strcmp(argv[i], "--once")) {
       once = true;
+    } else if (!std::strcmp(argv[i], "--png")) {
+      g_format = Format::Png;
+    } else if (!std::strcmp(argv[i], "--wic")) {
+      g_format = Format::WicPng;
+    } else if (!std::strcmp(argv[i], "--level") && i + 1 < argc) {
+      g_png.level = std::atoi(argv[++i]);
+    } else if (!std::strcmp(argv[i], "--strategy") && i + 1 < argc) {
+      g_png.strategy = std::atoi(argv[++i]);
+    } else if (!std::strcmp(argv[i], "--filter") && i + 1 < argc) {
+      g_png.filter = static_cast<forms::PngSettings::Filter>(std::atoi(argv[++i]));
     } else if (!std::strcmp(argv[i], "--out") && i + 1 < argc) {
       out = argv[++i];
     } else {

@@ -28,7 +28,7 @@ overlay_exe="$PWD/build/i686/bin/bench_overlay_redraw.exe"
 work=$(mktemp -d)
 logs=build/bench   # each tool's own output, for a closer look
 mkdir -p "$logs"
-rm -f "$logs/ours.bmp" "$logs/shot.xwd"
+rm -f "$logs/ours.bmp" "$logs/shot.xwd" "$logs/ours.png" "$logs/shot.png"
 work_win="Z:${work//\//\\}"   # the same folder as the Windows program sees it
 xvfb="" picture=""
 stop_display() {
@@ -52,6 +52,7 @@ start_display() {
 }
 
 declare -A in_process whole xwd import bitmap save_peak differ
+declare -A png_in png_whole png_import png_size import_size png_peak png_differ
 declare -A outline_move whole_move load
 
 for size in "${sizes[@]}"; do
@@ -93,6 +94,23 @@ for size in "${sizes[@]}"; do
   differ[$size]=$(compare -metric AE "$work/ours.bmp" "$work/shot.xwd" null: 2>&1 || true)
   [ "${differ[$size]}" = 0 ] || cp "$work/ours.bmp" "$work/shot.xwd" "$logs/"   # to look at
 
+  # PNG: ours inside one program and as a fresh process, beside import writing PNG.
+  wine "$exe" --runs "$runs" --out "$work_win" --png | tr -d '\r' >"$logs/png-in-process-$size.txt"
+  png_in[$size]=$(awk '/^grab\+save:/ {print $3}' "$logs/png-in-process-$size.txt")
+  png_peak[$size]=$(awk '/^save peak extra:/ {print $6, $7}' "$logs/png-in-process-$size.txt" | tr -d '()')
+  hyperfine -N --style basic --warmup 2 --runs "$runs" --export-csv "$logs/png-whole-$size.csv" \
+      --prepare "rm -f $work/ours.png" --prepare "rm -f $work/shot.png" \
+      -n ours "wine $exe --once --png --out '$work_win\\ours.png'" \
+      -n import "import -window root $work/shot.png" >"$logs/png-whole-$size.txt" 2>&1 \
+    || { cat "$logs/png-whole-$size.txt" >&2; exit 1; }
+  png_median_ms() { awk -F, -v n="$1" '$1 == n {printf "%.1f", $4 * 1000}' "$logs/png-whole-$size.csv"; }
+  png_whole[$size]=$(png_median_ms ours)
+  png_import[$size]=$(png_median_ms import)
+  png_size[$size]=$(stat -c %s "$work/ours.png")
+  import_size[$size]=$(stat -c %s "$work/shot.png")
+  png_differ[$size]=$(compare -metric AE "$work/ours.png" "$work/shot.png" null: 2>&1 || true)
+  [ "${png_differ[$size]}" = 0 ] || cp "$work/ours.png" "$work/shot.png" "$logs/"
+
   # The selection overlay over the same screen: a drag by window messages, each move timed
   # until its repaint is on the display. It checks what it shows, and fails if it is wrong.
   # Its times follow the machine's load closely (each repaint waits on the Wine server).
@@ -129,6 +147,16 @@ printf '%-10s %12s %12s %20s\n' screen "save peak" bitmap "pixels unlike xwd's"
 for s in "${sizes[@]}"; do
   printf '%-10s %12s %12s %20s\n' "$s" "${save_peak[$s]}" "${bitmap[$s]}" "${differ[$s]}"
 done
+echo
+echo "PNG: grab+save of the whole screen, medians in ms over $runs runs, and the files' sizes"
+printf '%-10s %9s %9s %9s %12s %12s %12s %12s %10s %12s\n' screen "ours in" "whole" import \
+  "import / in" "import/whole" "ours bytes" "import bytes" "size ratio" "pixels unlike"
+for s in "${sizes[@]}"; do
+  printf '%-10s %9.1f %9.1f %9.1f %12s %12s %12s %12s %10s %12s\n' "$s" "${png_in[$s]}" "${png_whole[$s]}" \
+    "${png_import[$s]}" "$(ratio "${png_import[$s]}" "${png_in[$s]}")" "$(ratio "${png_import[$s]}" "${png_whole[$s]}")" \
+    "${png_size[$s]}" "${import_size[$s]}" "$(ratio "${png_size[$s]}" "${import_size[$s]}")" "${png_differ[$s]}"
+done
+echo "PNG save peak memory above the level before it: $(for s in "${sizes[@]}"; do printf '%s %s  ' "$s" "${png_peak[$s]}"; done)"
 echo
 echo "Selection overlay: ms from a pointer move until its repaint is on the display, $moves moves"
 echo "  outline: as the overlay repaints (the old and the new outline only)"

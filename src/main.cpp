@@ -5,9 +5,11 @@
 
 #include "commandline/modCommandLine.h"
 #include "forms/app.h"
+#include "instance/modInstance.h"
 #include "mainwindow/frmMain.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  if (!modInstance::TakeFirstPlace()) return 0;  // the running copy came forward instead
   ::OleInitialize(nullptr);
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
   ::InitCommonControlsEx(&controls);

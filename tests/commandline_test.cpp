@@ -340,7 +340,6 @@ TEST(CommandLineRun, FailuresSayWhichFileAndWhyAndLeaveNothing) {
       {{"/name", "a:b"}, folder.Path() + "\\a:b0.bmp", "it contains \":\""},
       {{"/name", "CON"}, folder.Path() + "\\CON0.bmp", "a name that Windows keeps for a device"},
       {{"/out", gone}, gone + "\\capture0.bmp", "there is no folder " + gone},
-      {{"/png"}, "", "this build cannot write PNG files yet"},
   };
   // A full disk and a read-only one, where the run could make them: the system says why.
   for (auto [place, error] : {std::pair{"full", ERROR_DISK_FULL}, std::pair{"readonly", ERROR_ACCESS_DENIED}}) {

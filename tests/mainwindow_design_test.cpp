@@ -129,7 +129,8 @@ TEST_F(MainDesign, MenuBarAndHiddenPopupHaveTheirCaptionsAndStates) {
   struct Sub { int menu; const char* item; } subs[] = {{0, "Exit"}, {1, "Minimize to System Tray"}, {2, "About"}};
   for (const Sub& s : subs) {
     HMENU sub = ::GetSubMenu(bar, s.menu);
-    ASSERT_EQ(::GetMenuItemCount(sub), 1);
+    // Tools goes on with the options (their own tests).
+    ASSERT_EQ(::GetMenuItemCount(sub), s.menu == 1 ? 5 : 1);
     EXPECT_EQ(MenuText(sub, 0), s.item);
     EXPECT_EQ(::GetMenuState(sub, 0, MF_BYPOSITION) & (MF_GRAYED | MF_CHECKED), 0u);
   }

@@ -5,8 +5,9 @@ set -euo pipefail
 packages=(
   cmake make
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
+  libz-mingw-w64-dev   # zlib for the PNG writer, linked statically
   wine wine64 wine32:i386
-  xvfb xauth x11-utils x11-apps xdotool imagemagick procps fonts-dejavu-core
+  xvfb xauth x11-utils x11-apps xdotool xclip imagemagick procps fonts-dejavu-core
   googletest
   hyperfine   # bench/run.sh
   # What Wine recommends for a desktop program: its own fonts (Tahoma, Marlett for the caption

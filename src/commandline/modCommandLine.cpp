@@ -13,10 +13,9 @@ namespace modCommandLine {
 
 namespace {
 
-// What /png writes. PNG files need a writer this build does not have yet: until it comes,
-// the choice fails with a message rather than writing a bitmap under another name.
+// What /png writes.
 const modBrowse::FileType* FileTypeFor(bool png) {
-  return png ? nullptr : &modBrowse::BitmapFile;
+  return png ? &modBrowse::PngFile : &modBrowse::BitmapFile;
 }
 
 // One line: the system's words may hold line breaks of their own.
@@ -130,7 +129,6 @@ int Execute(const Request& request, Console& console) {
 
   std::string folder = FullFolder(request.folder);
   const modBrowse::FileType* type = FileTypeFor(request.png);
-  if (!type) return Fail(console, "Nothing was written to " + folder + ": this build cannot write PNG files yet.");
   // What can be told before the capture is told before it, not after a wait or a drag.
   std::string first = modBrowse::FilePath(folder, request.name, 0, type->extension);
   if (!IsFolder(folder)) return Fail(console, "Could not write " + first + ": there is no folder " + folder + ".");

@@ -12,7 +12,7 @@ void Dispatch(MSG& msg) {
   // Tab, Enter and Esc work in every form as they do in a dialog.
   HWND root = msg.hwnd ? ::GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
   if (Form* form = root ? Form::FromWindow(root) : nullptr) {
-    if (form->HandleTabKey(msg) || ::IsDialogMessageW(root, &msg)) return;
+    if (form->Form_KeyPreview(msg) || form->HandleTabKey(msg) || ::IsDialogMessageW(root, &msg)) return;
   }
   ::TranslateMessage(&msg);
   ::DispatchMessageW(&msg);

@@ -73,6 +73,10 @@ class Form : public Container {
 
   void PopupMenu(const MenuItem& menu);
 
+  // A key message for any window of the form, before its control sees it; answers whether
+  // the form took it.
+  virtual bool Form_KeyPreview(const MSG& /*msg*/) { return false; }
+
   // Tab and Shift+Tab walk the controls in tab order; answers whether `msg` was that.
   bool HandleTabKey(const MSG& msg);
 
@@ -83,6 +87,7 @@ class Form : public Container {
   int ScaleToPixels(float value) const;
 
   void AddMenu(MenuItem& menu) { menus_.push_back(&menu); }
+  HMENU MenuBar() const { return menuBar_.get(); }  // nullptr while the form is not loaded
 
  protected:
   virtual void Form_Load() {}

@@ -13,12 +13,33 @@ UINT NextMenuId() {
 }
 }  // namespace
 
-MenuItem::MenuItem(Form& form, MenuDesign design) : design_(design), id_(NextMenuId()) {
+MenuItem::MenuItem(Form& form, MenuDesign design)
+    : design_(design), form_(form), id_(NextMenuId()), checked_(design.checked), caption_(design.caption) {
   form.AddMenu(*this);
 }
 
-MenuItem::MenuItem(MenuItem& parent, MenuDesign design) : design_(design), id_(NextMenuId()) {
+MenuItem::MenuItem(MenuItem& parent, MenuDesign design)
+    : design_(design), form_(parent.form_), id_(NextMenuId()), checked_(design.checked),
+      caption_(design.caption) {
   parent.items_.push_back(this);
+}
+
+void MenuItem::SetChecked(bool checked) {
+  checked_ = checked;
+  if (HMENU bar = form_.MenuBar())
+    ::CheckMenuItem(bar, id_, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
+}
+
+void MenuItem::SetCaption(const std::string& caption) {
+  caption_ = caption;
+  if (HMENU bar = form_.MenuBar()) {
+    MENUITEMINFOA info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_STRING;
+    info.dwTypeData = const_cast<char*>(caption_.c_str());
+    ::SetMenuItemInfoA(bar, id_, FALSE, &info);
+    ::DrawMenuBar(form_.hwnd());
+  }
 }
 
 HMENU MenuItem::BuildPopup() const {
@@ -31,8 +52,9 @@ HMENU MenuItem::BuildPopup() const {
       ::AppendMenuA(menu, MF_POPUP | (item->design_.enabled ? 0u : MF_GRAYED),
                     reinterpret_cast<UINT_PTR>(item->BuildPopup()), item->design_.caption);
     } else {
-      ::AppendMenuA(menu, MF_STRING | (item->design_.enabled ? 0u : MF_GRAYED), item->id_,
-                    item->design_.caption);
+      ::AppendMenuA(menu, MF_STRING | (item->design_.enabled ? 0u : MF_GRAYED) |
+                              (item->checked_ ? MF_CHECKED : 0u),
+                    item->id_, item->caption_.c_str());
     }
   }
   return menu;

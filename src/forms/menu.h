@@ -15,6 +15,7 @@ struct MenuDesign {
   const char* caption = "";  // "-" makes a separator
   bool enabled = true;
   bool visible = true;        // a hidden top-level menu is only ever a popup menu
+  bool checked = false;       // shows a check mark
 };
 
 class MenuItem {
@@ -25,6 +26,11 @@ class MenuItem {
   MenuItem& operator=(const MenuItem&) = delete;
 
   const MenuDesign& Design() const { return design_; }
+  // Check mark and caption at run time; a menu bar already built follows at once.
+  bool Checked() const { return checked_; }
+  void SetChecked(bool checked);
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(const std::string& caption);
   UINT Id() const { return id_; }
   const std::vector<MenuItem*>& Items() const { return items_; }
 
@@ -35,7 +41,10 @@ class MenuItem {
 
  private:
   MenuDesign design_;
+  Form& form_;
   UINT id_;
+  bool checked_;
+  std::string caption_;
   std::vector<MenuItem*> items_;
 };
 

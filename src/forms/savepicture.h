@@ -3,19 +3,15 @@
 
 #include <string>
 
+#include "forms/newfile.h"
 #include "forms/picture.h"
 
 namespace forms {
 
-struct SaveResult {
-  bool ok = false;
-  bool exists = false;  // the name was taken: nothing was written, nothing replaced
-  std::string reason;   // the system's words when it failed
-};
-
 // Writes `picture` to `path` as DibReader describes it: at the bitmap's own colour depth, a
 // colour table where the depth needs one, 16 bits with the bitmap's own channel masks
-// (5-5-5 as plain rows), rows bottom-up, padded to four bytes. All or nothing: the rows go to a temporary file in the same folder, streamed
+// (5-5-5 as plain rows), rows bottom-up, padded to four bytes. All or nothing: the rows go
+// to a temporary file in the same folder, streamed
 // in bands of about 1 MiB, and the file takes its name only when complete. An existing file
 // of that name is never replaced.
 SaveResult SavePicture(const Picture& picture, const std::string& path);

@@ -3,17 +3,24 @@
 #include "forms/app.h"
 #include "forms/compositor.h"
 #include "mainwindow/frmMain.h"
+#include "options/modOptions.h"
 #include "save/modBrowse.h"
 #include "selection/frmCaptureRectangle.h"
 
 using forms::DoEvents;
 
 void frmMain::ImgActive_Click() {
+  BusyScope busy(*this);
   DoEvents();
   HWND below = WindowBelow();
   Hide();
   DoEvents();
   AwaitForeground(below);
+  // Alt+Print Screen: the window that was active at the key, wherever the system has put it.
+  if (keyTarget_ && ::IsWindow(keyTarget_) && ::GetForegroundWindow() != keyTarget_) {
+    ::SetForegroundWindow(keyTarget_);
+    DoEvents();
+  }
   forms::SettleScreen();
   forms::Picture picture = modKestrand::GrabForegroundWindow();
   if (!picture) {
@@ -31,6 +38,7 @@ void frmMain::ImgActive_Click() {
 }
 
 void frmMain::imgEntire_Click() {
+  BusyScope busy(*this);
   imgStretch.SetPicture(forms::Picture{});
   DoEvents();
   Hide();
@@ -74,6 +82,7 @@ void frmMain::ShowAgain() {
 
 // Freezes the screen into the overlay, which finishes the capture.
 void frmMain::imgCustom_Click() {
+  BusyScope busy(*this);
   SetWindowState(forms::vbMinimized);
   DoEvents();
   Hide();
@@ -84,6 +93,9 @@ void frmMain::imgCustom_Click() {
 }
 
 void frmMain::SaveStep() {
+  BusyScope busy(*this);
+  // First: a manual save that is cancelled still leaves the capture ready to paste.
+  if (modOptions::CopyToClipboard.value) CopyPreview();
   if (Option2.Value()) modBrowse::SaveImageManually();
   if (Option1.Value()) modBrowse::SaveImageAutomatically();
 }

@@ -40,6 +40,9 @@ frmMain::frmMain() : Form(MainDesign()) {
 
   mmuExit.Click = [this] { mmuExit_Click(); };
   mmuSystemTray.Click = [this] { MinimizeToTray(); };
+  mmuClipboard.Click = [this] { mmuClipboard_Click(); };
+  mmuSavePng.Click = [this] { mmuSavePng_Click(); };
+  mmuHotKeys.Click = [this] { mmuHotKeys_Click(); };
   mAbout.Click = [this] { mAbout_Click(); };
   mOpen.Click = [this] { RestoreFromTray(); };
   mExit.Click = [this] { mExit_Click(); };

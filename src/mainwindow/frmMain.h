@@ -48,6 +48,10 @@ class frmMain : public forms::Form {
   forms::MenuItem mmuExit{mmuFile, {"Exit"}};
   forms::MenuItem mmuTools{*this, {"Tools"}};
   forms::MenuItem mmuSystemTray{mmuTools, {"Minimize to System Tray"}};
+  forms::MenuItem mmuOptionsSpacer{mmuTools, {"-"}};
+  forms::MenuItem mmuClipboard{mmuTools, {"Copy Captures to Clipboard"}};
+  forms::MenuItem mmuSavePng{mmuTools, {"Save as PNG"}};
+  forms::MenuItem mmuHotKeys{mmuTools, {"Print Screen Keys"}};
   forms::MenuItem mmuHelp{*this, {"Help"}};
   forms::MenuItem mAbout{mmuHelp, {"About"}};
   forms::MenuItem mPopupSys{*this, {"&SysTray", true, false}};
@@ -59,8 +63,11 @@ class frmMain : public forms::Form {
   forms::MenuItem mOpen{mPopupSys, {"Open Main Program"}};
   forms::MenuItem mExit{mPopupSys, {"Exit Pictorel"}};
 
-  // Writes the current capture in the selected save mode.
+  // Writes the current capture in the selected save mode (on the clipboard first, if chosen).
   void SaveStep();
+  // Places the preview's picture on the clipboard.
+  void CopyPreview();
+  bool Form_KeyPreview(const MSG& msg) override;
   void MinimizeToTray();
   void RestoreFromTray();
 
@@ -91,5 +98,29 @@ class frmMain : public forms::Form {
   void TrayIcon_Notify(UINT mouseMessage);
   void RemoveTrayIcon();
 
+  // The Tools menu's options (options.cpp).
+  void ShowOptions();
+  void mmuClipboard_Click();
+  void mmuSavePng_Click();
+  void mmuHotKeys_Click();
+  void ClaimHotKeys();
+  void HotKey_Press(int key);
+  bool Busy() const;
+
   bool iconAdded_ = false;  // the icon was added and not deleted since
+  // A capture or a folder chooser under way, and when the last one ended: a hot key pressed
+  // meanwhile is dropped, not run afterwards.
+  int busy_ = 0;
+  DWORD busyEnded_ = 0;
+  HWND keyTarget_ = nullptr;  // the window that was active when Alt+Print Screen was pressed
+
+  struct BusyScope {
+    explicit BusyScope(frmMain& form) : form_(form) { ++form_.busy_; }
+    ~BusyScope() {
+      if (--form_.busy_ == 0) form_.busyEnded_ = ::GetTickCount();
+    }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+    frmMain& form_;
+  };
 };

@@ -3,9 +3,13 @@
 #include "forms/app.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/modTrayIcon.h"
+#include "options/modHotKeys.h"
 #include "selection/frmCaptureRectangle.h"
 
-void frmMain::Form_Load() { lblSaveTo.SetCaption(forms::App::Path()); }
+void frmMain::Form_Load() {
+  lblSaveTo.SetCaption(forms::App::Path());
+  ShowOptions();
+}
 
 // A minimised main window lives in the notification area: it is never shown minimised.
 void frmMain::Form_Resize() {
@@ -24,7 +28,10 @@ void frmMain::Form_QueryUnload(int& cancel, int /*unloadMode*/) {
   }
 }
 
-void frmMain::Form_Unload(int& /*cancel*/) { RemoveTrayIcon(); }
+void frmMain::Form_Unload(int& /*cancel*/) {
+  RemoveTrayIcon();
+  modHotKeys::Release(hwnd());
+}
 
 void frmMain::mmuExit_Click() { Unload(); }
 

@@ -6,6 +6,7 @@
 #include "save/modBrowse.h"
 
 void frmMain::imgFolder_Click() {
+  BusyScope busy(*this);
   std::string folder = modBrowse::BrowseForFolder(hwnd(), "Automatically Save Images To...");
   if (!folder.empty()) lblSaveTo.SetCaption(folder);
 }

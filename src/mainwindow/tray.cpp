@@ -1,5 +1,6 @@
 // The notification-area icon: to the tray and back, the icon's clicks and its popup menu.
 #include "mainwindow/frmMain.h"
+#include "instance/modInstance.h"
 #include "mainwindow/modTrayIcon.h"
 
 void frmMain::MinimizeToTray() {
@@ -39,7 +40,7 @@ void frmMain::TrayIcon_Notify(UINT mouseMessage) {
   }
 }
 
-bool frmMain::Form_Message(UINT message, WPARAM /*wParam*/, LPARAM lParam, LRESULT& result) {
+bool frmMain::Form_Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   static const UINT taskbarCreated = ::RegisterWindowMessageA("TaskbarCreated");
   if (message == modTrayIcon::WM_TRAYICON) {
     TrayIcon_Notify(LOWORD(lParam));
@@ -48,6 +49,15 @@ bool frmMain::Form_Message(UINT message, WPARAM /*wParam*/, LPARAM lParam, LRESU
   if (message == taskbarCreated) {
     // A restarted shell has forgotten the icon: without it a hidden window is out of reach.
     if (iconAdded_) ::Shell_NotifyIconA(NIM_ADD, &modTrayIcon::TrayIconData);
+    return true;
+  }
+  if (message == modInstance::ShowMessage()) {
+    // A second start of the program; a capture under way shows the window when it ends.
+    if (!Busy()) RestoreFromTray();
+    return true;
+  }
+  if (message == WM_HOTKEY) {
+    HotKey_Press(static_cast<int>(wParam));
     return true;
   }
   if (message == WM_QUERYENDSESSION) {

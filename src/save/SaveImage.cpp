@@ -7,6 +7,7 @@
 #include "forms/app.h"
 #include "forms/savepicture.h"
 #include "mainwindow/frmMain.h"
+#include "options/modOptions.h"
 #include "save/modBrowse.h"
 
 namespace modBrowse {
@@ -34,7 +35,8 @@ std::string Refusal(int number) {
 // SequenceNumber on; moves SequenceNumber past it. Tells the user when it cannot.
 bool WriteCapture(const std::string& folder) {
   frmMain& form = frmMain::Instance();
-  NumberedSave saved = SaveNumbered(form.picScreen.GetPicture(), folder, form.txtFileName.Text(), SequenceNumber);
+  NumberedSave saved = SaveNumbered(form.picScreen.GetPicture(), folder, form.txtFileName.Text(), SequenceNumber,
+                                    CaptureFileType());
   if (!saved.ok) {
     Tell(saved.refusal.empty() ? "The capture could not be written to\n" + saved.path + "\n\n" + saved.reason
                                : saved.refusal);
@@ -67,6 +69,12 @@ size_t CharacterLength(const std::string& text, size_t at, UINT codePage) {
 }
 
 }  // namespace
+
+forms::SaveResult SavePngFile(const forms::Picture& picture, const std::string& path) {
+  return forms::SavePng(picture, path);
+}
+
+const FileType& CaptureFileType() { return modOptions::SaveAsPng.value ? PngFile : BitmapFile; }
 
 std::string FilePath(const std::string& folder, const std::string& name, int number, const char* extension) {
   // One separator: a drive root ("C:\") already ends in it.

@@ -7,6 +7,7 @@
 
 #include "forms/picture.h"
 #include "forms/savepicture.h"
+#include "forms/savepng.h"
 
 namespace modBrowse {
 
@@ -19,6 +20,13 @@ struct FileType {
 
 // Windows bitmap files, at the capture's own colour depth.
 inline constexpr FileType BitmapFile{".bmp", &forms::SavePicture};
+
+forms::SaveResult SavePngFile(const forms::Picture& picture, const std::string& path);
+// PNG files, losslessly: 24-bit colour, or 8 bits and fewer with the palette.
+inline constexpr FileType PngFile{".png", &SavePngFile};
+
+// The type the main window's captures are saved as: "Save as PNG" chooses.
+const FileType& CaptureFileType();
 
 // The running number to try next: 0 at start, past the last file written; numbers already
 // taken in the folder are skipped.

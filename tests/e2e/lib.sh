@@ -25,6 +25,8 @@ trap cleanup EXIT
 
 # The program in a folder of its own (app, or the name given), so that "Save To:" starts there.
 start_program() {
+  # The Tools menu's options at their start values, whatever an earlier run chose.
+  wine reg delete 'HKCU\Software\Vellamoor\Pictorel' /f >/dev/null 2>&1 || true
   local folder="$work/${1:-app}"
   mkdir -p "$folder"
   cp "$program" "$(dirname "$program")/camera.wav" "$folder/"

@@ -7,12 +7,15 @@
 #include <gtest/gtest.h>
 
 #include "forms/app.h"
+#include "options/modOptions.h"
 
 int main(int argc, char** argv) {
   ::OleInitialize(nullptr);
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
   ::InitCommonControlsEx(&controls);
   forms::OnLastFormUnloaded = nullptr;
+  // The tests' own Wine prefix: every run starts from the options' start values.
+  ::RegDeleteKeyA(HKEY_CURRENT_USER, modOptions::RegistryKey);
   ::testing::InitGoogleTest(&argc, argv);
   // No OleUninitialize: the shared forms outlive main and still hold their pictures.
   return RUN_ALL_TESTS();

@@ -2,6 +2,8 @@
 
 #include <psapi.h>
 
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 #include "forms/app.h"
@@ -233,6 +235,38 @@ void PressKey(WORD key, bool shift) {
   if (shift) add(VK_SHIFT, KEYEVENTF_KEYUP);
   ::SendInput(static_cast<UINT>(n), input, sizeof input[0]);
   Pump(80);
+}
+
+// A DIB section of `depth` bits with a pattern (16: 5-6-5 by masks; 8: a palette of its own).
+forms::Picture MakeSection(int depth, int width, int height) {
+  struct {
+    BITMAPINFOHEADER h;
+    RGBQUAD colors[256];
+  } info{};
+  info.h.biSize = sizeof info.h;
+  info.h.biWidth = width;
+  info.h.biHeight = height;
+  info.h.biPlanes = 1;
+  info.h.biBitCount = static_cast<WORD>(depth);
+  info.h.biCompression = depth == 16 ? BI_BITFIELDS : BI_RGB;
+  if (depth == 16) {
+    DWORD masks[3] = {0xF800, 0x07E0, 0x001F};
+    std::memcpy(info.colors, masks, sizeof masks);
+  }
+  for (int i = 0; depth == 8 && i < 256; ++i)
+    info.colors[i] = RGBQUAD{static_cast<BYTE>(i * 37), static_cast<BYTE>(255 - i), static_cast<BYTE>(i * 11), 0};
+  void* bits = nullptr;
+  HBITMAP dib = ::CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
+  size_t stride = ((static_cast<size_t>(width) * depth + 31) / 32) * 4;
+  auto* row = static_cast<uint8_t*>(bits);
+  for (int y = 0; y < height; ++y, row += stride)
+    for (int x = 0; x < width; ++x) {
+      uint32_t v = PatternColor(x, y) ^ static_cast<uint32_t>(x * y * 2654435761u);
+      size_t bytes = static_cast<size_t>(depth / 8);
+      if (depth == 8) v = static_cast<uint32_t>(x * 7 + y * 3);
+      std::memcpy(row + bytes * x, &v, bytes);
+    }
+  return forms::Picture::FromHandles(dib, nullptr);
 }
 
 size_t PrivateBytes() {

@@ -64,6 +64,10 @@ forms::Picture MakePicture(int width, int height, Color color) {
   return forms::Picture::FromHandles(bitmap, nullptr);
 }
 
+// A DIB section of `depth` bits (32, 24, 16 as 5-6-5 by channel masks, 8 with a palette of
+// its own) whose pixels are a pattern with every bit in use.
+forms::Picture MakeSection(int depth, int width, int height);
+
 // `width` x `height` of button face with `draw` done on it, as read back.
 template <typename Draw>
 Pixels DrawnOnFace(int width, int height, Draw draw) {

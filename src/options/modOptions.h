@@ -1,0 +1,24 @@
+// The options of the Tools menu, remembered for the user between runs in the registry.
+#pragma once
+
+namespace modOptions {
+
+// The key under HKEY_CURRENT_USER that holds them, one DWORD value (0 or 1) each.
+extern const char* const RegistryKey;
+
+struct Option {
+  const char* valueName;  // the registry value
+  bool startValue;        // what a first run, or a missing or damaged value, gives
+  bool value;             // the current choice
+};
+
+extern Option CopyToClipboard;  // "Copy Captures to Clipboard"
+extern Option SaveAsPng;        // "Save as PNG"
+extern Option PrintScreenKeys;  // "Print Screen Keys"
+
+// Reads all three from the registry.
+void Load();
+// Sets one and writes it at once; the choice holds for this run even if the write fails.
+void Set(Option& option, bool value);
+
+}  // namespace modOptions

@@ -1,0 +1,139 @@
+// One running copy: the real program started twice, as a user would start it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "forms/app.h"
+#include "support/testing.h"
+
+using namespace testing_support;
+
+namespace {
+
+using Windows = std::vector<std::pair<HWND, DWORD>>;
+
+BOOL CALLBACK CollectMainWindow(HWND window, LPARAM out) {
+  char name[32] = {}, caption[64] = {};
+  ::GetClassNameA(window, name, sizeof name);
+  ::GetWindowTextA(window, caption, sizeof caption);
+  if (std::string(name) == "PictorelForm" && std::string(caption) == "Vellamoor Pictorel") {
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(window, &process);
+    reinterpret_cast<Windows*>(out)->emplace_back(window, process);
+  }
+  return TRUE;
+}
+
+// Every main window of a program, shown or not, with the process it belongs to.
+Windows MainWindows() {
+  Windows found;
+  ::EnumWindows(CollectMainWindow, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+class Program {
+ public:
+  Program() {
+    std::string command = "\"" + forms::App::Path() + "\\vmPictorel.exe\"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    started_ = ::CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                                &process_);
+  }
+  ~Program() {
+    if (!started_) return;
+    if (::WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) ::TerminateProcess(process_.hProcess, 1);
+    ::CloseHandle(process_.hThread);
+    ::CloseHandle(process_.hProcess);
+  }
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  DWORD Id() const { return process_.dwProcessId; }
+  // The exit code once it ended within `ms`, or STILL_ACTIVE.
+  DWORD Ended(DWORD ms) const {
+    DWORD code = STILL_ACTIVE;
+    if (::WaitForSingleObject(process_.hProcess, ms) == WAIT_OBJECT_0) ::GetExitCodeProcess(process_.hProcess, &code);
+    return code;
+  }
+
+ private:
+  BOOL started_ = FALSE;
+  PROCESS_INFORMATION process_{};
+};
+
+template <typename Condition>
+bool WaitFor(Condition condition, int ms = 8000) {
+  for (DWORD start = ::GetTickCount(); ::GetTickCount() - start < static_cast<DWORD>(ms); Pump(50))
+    if (condition()) return true;
+  return condition();
+}
+
+// Answers "Yes" in a message box of the process `id`.
+void AnswerYes(DWORD id) {
+  WaitFor([id] {
+    HWND box = nullptr;
+    while ((box = ::FindWindowExA(nullptr, box, "#32770", nullptr)) != nullptr) {
+      DWORD owner = 0;
+      ::GetWindowThreadProcessId(box, &owner);
+      if (owner == id) {
+        ::PostMessageA(box, WM_COMMAND, IDYES, 0);
+        return true;
+      }
+    }
+    return false;
+  });
+}
+
+}  // namespace
+
+TEST(SingleInstance, ASecondStartBringsTheRunningCopyForwardAndEnds) {
+  UnloadMainWindow();  // this test program's own main window would look like a copy
+  Program first;
+  ASSERT_TRUE(WaitFor([] { return MainWindows().size() == 1; })) << "the first copy showed no window";
+  HWND main = MainWindows().front().first;
+  ASSERT_EQ(MainWindows().front().second, first.Id());
+  ASSERT_TRUE(WaitFor([main] { return ::IsWindowVisible(main) != FALSE; }));
+
+  // While it is shown.
+  {
+    Program second;
+    EXPECT_EQ(second.Ended(10000), 0u);
+    Pump(300);
+    EXPECT_EQ(MainWindows().size(), 1u);
+    EXPECT_TRUE(::IsWindowVisible(main));
+  }
+
+  // From the notification area: the window comes back, the icon stays one.
+  ::PostMessageA(main, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(WaitFor([main] { return !::IsWindowVisible(main); }));
+  HWND tray = ::FindWindowA(nullptr, "Wine System Tray");
+  RECT trayBefore{};
+  if (tray) ::GetWindowRect(tray, &trayBefore);
+  {
+    Program second;
+    EXPECT_EQ(second.Ended(10000), 0u);
+    EXPECT_TRUE(WaitFor([main] { return ::IsWindowVisible(main) && !::IsIconic(main); }))
+        << "the running copy did not come back from the notification area";
+    EXPECT_EQ(MainWindows().size(), 1u);
+    if (tray) {
+      // Wine's tray window grows with each icon.
+      RECT trayAfter{};
+      ::GetWindowRect(::FindWindowA(nullptr, "Wine System Tray"), &trayAfter);
+      EXPECT_EQ(trayAfter.right - trayAfter.left, trayBefore.right - trayBefore.left) << "a second icon";
+    }
+  }
+
+  // The first copy ends as a user ends it: from the notification area, with a yes.
+  ::PostMessageA(main, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(WaitFor([main] { return !::IsWindowVisible(main); }));
+  ::PostMessageA(main, WM_CLOSE, 0, 0);
+  AnswerYes(first.Id());
+  EXPECT_EQ(first.Ended(10000), 0u);
+
+  // With no copy running, a start is the first again.
+  Program again;
+  EXPECT_TRUE(WaitFor([] { return MainWindows().size() == 1; }));
+  EXPECT_EQ(again.Ended(0), static_cast<DWORD>(STILL_ACTIVE));
+}

@@ -1,0 +1,110 @@
+// The Tools menu's options: their items, check marks and start values, and that each choice
+// is remembered in the registry for the next run, whatever a damaged value says.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "mainwindow/frmMain.h"
+#include "options/modOptions.h"
+#include "support/testing.h"
+
+using namespace testing_support;
+
+namespace {
+
+class Options : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::RegDeleteKeyA(HKEY_CURRENT_USER, modOptions::RegistryKey);
+    Restart();
+  }
+  void TearDown() override {
+    ::RegDeleteKeyA(HKEY_CURRENT_USER, modOptions::RegistryKey);
+    UnloadMainWindow();  // the next test reads the start values again
+  }
+  // What a new run does: the window built afresh, reading the registry.
+  void Restart() {
+    UnloadMainWindow();
+    form.Show();
+    Pump(50);
+  }
+  HMENU Tools() const { return ::GetSubMenu(::GetMenu(form.hwnd()), 1); }
+  std::string Text(UINT position) const {
+    char text[128] = {};
+    ::GetMenuStringA(Tools(), position, text, sizeof text, MF_BYPOSITION);
+    return text;
+  }
+  bool Checked(UINT position) const { return ::GetMenuState(Tools(), position, MF_BYPOSITION) & MF_CHECKED; }
+  // The check marks of the three options, as the menu bar shows them.
+  std::string Marks() const {
+    return std::string(Checked(2) ? "x" : "-") + (Checked(3) ? "x" : "-") + (Checked(4) ? "x" : "-");
+  }
+  void Choose(const forms::MenuItem& item) {
+    ::SendMessageA(form.hwnd(), WM_COMMAND, item.Id(), 0);
+    Pump(30);
+  }
+  static void Write(const char* name, DWORD type, const void* data, DWORD size) {
+    HKEY key = nullptr;
+    ASSERT_EQ(::RegCreateKeyExA(HKEY_CURRENT_USER, modOptions::RegistryKey, 0, nullptr, 0, KEY_SET_VALUE,
+                                nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    ::RegSetValueExA(key, name, 0, type, static_cast<const BYTE*>(data), size);
+    ::RegCloseKey(key);
+  }
+  static DWORD Stored(const char* name) {
+    DWORD value = 99, size = sizeof value;
+    ::RegGetValueA(HKEY_CURRENT_USER, modOptions::RegistryKey, name, RRF_RT_REG_DWORD, nullptr, &value, &size);
+    return value;
+  }
+  frmMain& form = frmMain::Instance();
+};
+
+}  // namespace
+
+TEST_F(Options, ToolsMenuHoldsTheThreeOptionsAtTheirStartValues) {
+  ASSERT_EQ(::GetMenuItemCount(Tools()), 5);
+  EXPECT_EQ(Text(0), "Minimize to System Tray");
+  EXPECT_TRUE(::GetMenuState(Tools(), 1, MF_BYPOSITION) & MF_SEPARATOR);
+  EXPECT_EQ(Text(2), "Copy Captures to Clipboard");
+  EXPECT_EQ(Text(3), "Save as PNG");
+  EXPECT_EQ(Text(4), "Print Screen Keys");
+  EXPECT_FALSE(Checked(0));
+  EXPECT_EQ(Marks(), "x-x");
+  EXPECT_EQ(form.Label3.Caption(), ".bmp");
+}
+
+TEST_F(Options, EachClickTogglesItsItemAndTheNextRunRemembersIt) {
+  Choose(form.mmuClipboard);
+  Choose(form.mmuSavePng);
+  EXPECT_EQ(Marks(), "-xx");
+  EXPECT_EQ(form.Label3.Caption(), ".png");
+  EXPECT_EQ(Stored("CopyToClipboard"), 0u);
+  EXPECT_EQ(Stored("SaveAsPng"), 1u);
+  Restart();
+  EXPECT_EQ(Marks(), "-xx");
+  EXPECT_EQ(form.Label3.Caption(), ".png");
+
+  Choose(form.mmuHotKeys);
+  Choose(form.mmuSavePng);
+  Choose(form.mmuClipboard);
+  EXPECT_EQ(Marks(), "x--");
+  EXPECT_EQ(form.Label3.Caption(), ".bmp");
+  Restart();
+  EXPECT_EQ(Marks(), "x--");
+  EXPECT_EQ(Stored("PrintScreenKeys"), 0u);
+  EXPECT_EQ(form.Label3.Caption(), ".bmp");
+}
+
+TEST_F(Options, DamagedValuesGiveTheStartValues) {
+  // Each the opposite of its start value, had it been read as a choice.
+  DWORD seven = 7, one = 1;
+  Write("CopyToClipboard", REG_SZ, "0", 2);
+  Write("SaveAsPng", REG_DWORD, &seven, sizeof seven);
+  Write("PrintScreenKeys", REG_BINARY, &one, 1);
+  Restart();
+  EXPECT_EQ(Marks(), "x-x");
+  // A sound value beside them is read.
+  Write("SaveAsPng", REG_DWORD, &one, sizeof one);
+  Restart();
+  EXPECT_EQ(Marks(), "xxx");
+}
