@@ -18,7 +18,8 @@
 #
 # Needs: ImageMagick's convert (imagemagick), sox, Debian's /usr/bin/python3
 # and the DejaVu fonts (fonts-dejavu-core).  Bitmaps are written as 24-bit
-# BI_RGB BMPs with a 40-byte BITMAPINFOHEADER, as LoadImage expects.
+# BI_RGB BMPs with a 40-byte BITMAPINFOHEADER, as LoadImage expects (the pane's 73 greys
+# as 8 bits with a colour table).
 
 set -euo pipefail
 
@@ -54,6 +55,33 @@ write_bmp() {
     local file=$1
     shift
     convert "$@" -depth 8 -type TrueColor "BMP3:$file"
+}
+
+# The same as an 8-bit bitmap with a colour table, for a picture of at most 256 colours: a
+# third of the size in the program file, the same pixels.
+write_bmp8() {
+    local file=$1
+    shift
+    convert "$@" -depth 8 -type TrueColor "BMP3:$file.24"
+    "$python" - "$file.24" "$file" <<'PY'
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+offset, = struct.unpack_from("<I", data, 10)
+width, height = struct.unpack_from("<ii", data, 18)
+stride24 = (width * 3 + 3) & ~3
+rows = [[data[offset + y * stride24 + 3 * x: offset + y * stride24 + 3 * x + 3] for x in range(width)]
+        for y in range(height)]
+colours = sorted({p for row in rows for p in row})
+assert len(colours) <= 256, "more than 256 colours"
+index = {c: i for i, c in enumerate(colours)}
+stride8 = (width + 3) & ~3
+pixels = b"".join(bytes(index[p] for p in row) + bytes(stride8 - width) for row in rows)
+table = b"".join(c + b"\0" for c in colours)
+head = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 8, 0, len(pixels), 0, 0, len(colours), 0)
+start = 14 + len(head) + len(table)
+open(sys.argv[2], "wb").write(struct.pack("<2sIHHI", b"BM", start + len(pixels), 0, 0, start) + head + table + pixels)
+PY
+    rm -f "$file.24"
 }
 
 # button FILE WIDTH HEIGHT TOP BOTTOM BORDER INK FONT SIZE SHADOW LABEL
@@ -96,7 +124,7 @@ button files.bmp 102 29 "${small[@]}" black "$condensed_bold" 12 none \
     "Show Files..."
 
 # The backdrop the program writes its white text on: dark grey, never white.
-write_bmp "$out/pane.bmp" \
+write_bmp8 "$out/pane.bmp" \
     -size 407x333 "gradient:rgb(96,96,96)-rgb(24,24,24)"
 
 # --- icon --------------------------------------------------------------------
