@@ -88,9 +88,9 @@ SaveResult SavePicture(const Picture& picture, const std::string& path) {
                 WriteAll(out.get(), dib.Info().data(), dib.Info().size());
       for (int row = 0; written && row < dib.Height(); row += bandRows) {
         int rows = std::min(bandRows, dib.Height() - row);
-        written = dib.ReadRows(row, rows, band.data());
-        if (!written) result.reason = "The picture's pixels could not be read.";
-        written = written && WriteAll(out.get(), band.data(), static_cast<size_t>(rows) * dib.Stride());
+        const uint8_t* stored = dib.Rows(row, rows, band.data());
+        if (!stored) result.reason = "The picture's pixels could not be read.";
+        written = stored && WriteAll(out.get(), stored, static_cast<size_t>(rows) * dib.Stride());
       }
       written = written && ::FlushFileBuffers(out.get());
     }
