@@ -5,6 +5,10 @@
 //                                              deleted after its round), then the save's
 //                                              peak memory; prints medians and minimums
 //   bench_capture_to_file --once --out FILE    one grab+save, for timing the whole process
+//   bench_capture_to_file --once --floor --out FILE   the same as the floor does it
+//
+// Each timed round of ours is paired with a round of the floor (floor.h), so that both meet
+// the same load on the machine.
 #include <windows.h>
 #include <ole2.h>
 #include <psapi.h>
@@ -19,6 +23,7 @@
 #include <vector>
 
 #include "capture/modKestrand.h"
+#include "floor.h"
 #include "forms/savepicture.h"
 #include "timing.h"
 
@@ -92,23 +97,50 @@ SaveMemory MeasureSave(const std::string& path) {
   return result;
 }
 
+// Rounds of the floor, each file deleted after its round.
+struct FloorRounds {
+  std::vector<double> totals, grabs, writes, flushes;
+  bool Round(const std::string& path) {
+    bench::FloorTimes times;
+    bool ok = bench::FloorCaptureToFile(path, times);
+    ::DeleteFileA(path.c_str());
+    if (!ok) {
+      std::fprintf(stderr, "the floor's round into %s failed\n", path.c_str());
+      return false;
+    }
+    totals.push_back(times.Total());
+    grabs.push_back(times.grab);
+    writes.push_back(times.write);
+    flushes.push_back(times.flush);
+    return true;
+  }
+};
+
 int Runs(int runs, const std::string& folder) {
-  // One untimed round first: the first grab and save pay for loading and setting up what
-  // every later one reuses.
+  // One untimed round of each first: the first grab and save pay for loading and setting up
+  // what every later one reuses.
   std::string warmUp = folder + "\\bench_warm_up.bmp";
   if (!CaptureToFile(warmUp)) return 1;
   ::DeleteFileA(warmUp.c_str());
+  if (!FloorRounds().Round(warmUp)) return 1;
 
   std::vector<double> totals, grabs, saves;
+  FloorRounds floor;
   for (int i = 0; i < runs; ++i) {
     std::string path = folder + "\\bench_" + std::to_string(i) + ".bmp";
+    // The floor goes first in every other round: neither gains from the other's file.
+    std::string floorPath = folder + "\\bench_floor_" + std::to_string(i) + ".bmp";
+    if (i % 2 == 0 && !floor.Round(floorPath)) return 1;
     double grabMs = 0, saveMs = 0;
     if (!CaptureToFile(path, &grabMs, &saveMs)) return 1;
+    if (i % 2 == 1 && !floor.Round(floorPath)) return 1;
     ::DeleteFileA(path.c_str());  // after the clock stopped: not part of the round
     grabs.push_back(grabMs);
     saves.push_back(saveMs);
     totals.push_back(grabMs + saveMs);
   }
+  std::vector<double> conversions;
+  for (int i = 0; i < runs; ++i) conversions.push_back(bench::ConversionMs(modKestrand::GrabEntireScreen()));
 
   std::string memoryPath = folder + "\\bench_memory.bmp";
   SaveMemory memory = MeasureSave(memoryPath);
@@ -127,6 +159,12 @@ int Runs(int runs, const std::string& folder) {
   line("grab+save:", totals);
   line("  grab:", grabs);
   line("  save:", saves);
+  line("  conversion:", conversions);
+  line("floor:", floor.totals);
+  line("  grab:", floor.grabs);
+  line("  write:", floor.writes);
+  line("  flush:", floor.flushes);
+  std::printf("ours / floor:    %8.2f (medians)\n", Median(totals) / Median(floor.totals));
   std::printf("bitmap:          %10lu bytes (%.2f MiB)\n", static_cast<unsigned long>(memory.bitmapBytes),
               MiB(static_cast<double>(memory.bitmapBytes)));
   std::printf("save peak extra: %10lu bytes (%.2f MiB) above the level before the save\n",
@@ -137,7 +175,7 @@ int Runs(int runs, const std::string& folder) {
 int Usage() {
   std::fprintf(stderr,
                "usage: bench_capture_to_file --runs N --out FOLDER\n"
-               "       bench_capture_to_file --once --out FILE\n");
+               "       bench_capture_to_file --once [--floor] --out FILE\n");
   return 2;
 }
 
@@ -150,22 +188,27 @@ int main(int argc, char** argv) {
     return 1;
   }
   int runs = 0;
-  bool once = false;
+  bool once = false, floor = false;
   std::string out;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) {
       runs = std::atoi(argv[++i]);
     } else if (!std::strcmp(argv[i], "--once")) {
       once = true;
+    } else if (!std::strcmp(argv[i], "--floor")) {
+      floor = true;
     } else if (!std::strcmp(argv[i], "--out") && i + 1 < argc) {
       out = argv[++i];
     } else {
       return Usage();
     }
   }
-  if (out.empty() || once == (runs > 0)) return Usage();
+  if (out.empty() || once == (runs > 0) || (floor && !once)) return Usage();
 
-  int status = once ? (CaptureToFile(out) ? 0 : 1) : Runs(runs, out);
+  bench::FloorTimes floorTimes;
+  int status = floor ? (bench::FloorCaptureToFile(out, floorTimes) ? 0 : 1)
+               : once ? (CaptureToFile(out) ? 0 : 1)
+                      : Runs(runs, out);
   ::OleUninitialize();
   return status;
 }
