@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__GNUC__) && (defined(__i386__) || defined(__x86_64__))
+#include <emmintrin.h>
+#endif
+
 namespace forms {
 
 namespace {
@@ -23,7 +27,7 @@ void MarkOpaque(uint8_t* pixels, size_t bytes) {
 }
 
 // The same as a copy, then MarkOpaque, in one pass.
-void CopyOpaque(const uint8_t* from, uint8_t* to, size_t bytes) {
+void CopyOpaquePlain(const uint8_t* from, uint8_t* to, size_t bytes) {
   const size_t pixels = bytes / 4;
   for (size_t i = 0; i < pixels; ++i) {
     uint32_t pixel;
@@ -32,6 +36,30 @@ void CopyOpaque(const uint8_t* from, uint8_t* to, size_t bytes) {
     std::memcpy(to + 4 * i, &pixel, 4);
   }
 }
+
+#if defined(__GNUC__) && (defined(__i386__) || defined(__x86_64__))
+// Four pixels a step. This pass is most of what the save adds to the least a capture to a
+// file needs, and the 32-bit build is not made for SSE2 as a whole.
+__attribute__((target("sse2"))) void CopyOpaqueSse2(const uint8_t* from, uint8_t* to, size_t bytes) {
+  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  size_t i = 0;
+  for (; i + 16 <= bytes; i += 16) {
+    __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_or_si128(pixels, opaque));
+  }
+  CopyOpaquePlain(from + i, to + i, bytes - i);
+}
+
+void CopyOpaque(const uint8_t* from, uint8_t* to, size_t bytes) {
+  static const bool sse2 = ::IsProcessorFeaturePresent(PF_XMMI64_INSTRUCTIONS_AVAILABLE) != 0;
+  if (sse2)
+    CopyOpaqueSse2(from, to, bytes);
+  else
+    CopyOpaquePlain(from, to, bytes);
+}
+#else
+void CopyOpaque(const uint8_t* from, uint8_t* to, size_t bytes) { CopyOpaquePlain(from, to, bytes); }
+#endif
 
 // The bits of a DIB section whose rows are those of the file described by `header` and
 // `masks`: bottom-up, of the same depth, with the same channel masks (a colour table at 8
