@@ -11,7 +11,7 @@ namespace bench {
 
 struct FloorTimes {
   double grab = 0;   // a DIB section of the screen's size and depth, BitBlt from the screen's DC
-  double write = 0;  // creating the file, writing the header and the section's bits
+  double write = 0;  // creating the file, writing the header and the section's bits (1 MiB a call)
   double flush = 0;  // FlushFileBuffers and closing the file
   double Total() const { return grab + write + flush; }
 };
