@@ -164,7 +164,11 @@ int Runs(int runs, const std::string& folder) {
   line("  grab:", floor.grabs);
   line("  write:", floor.writes);
   line("  flush:", floor.flushes);
-  std::printf("ours / floor:    %8.2f (medians)\n", Median(totals) / Median(floor.totals));
+  // Each round over the floor's round paired with it: both met the same load.
+  std::vector<double> paired;
+  for (size_t i = 0; i < totals.size(); ++i) paired.push_back(totals[i] / floor.totals[i]);
+  std::printf("ours / floor:    %8.2f (medians)   %8.2f (median of the paired rounds)\n",
+              Median(totals) / Median(floor.totals), Median(paired));
   std::printf("bitmap:          %10lu bytes (%.2f MiB)\n", static_cast<unsigned long>(memory.bitmapBytes),
               MiB(static_cast<double>(memory.bitmapBytes)));
   std::printf("save peak extra: %10lu bytes (%.2f MiB) above the level before the save\n",

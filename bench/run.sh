@@ -58,7 +58,7 @@ start_display() {
 }
 
 declare -A in_process whole xwd import bitmap save_peak differ
-declare -A floor_in floor_whole cli wine_start cli_differ
+declare -A floor_in paired floor_whole cli wine_start cli_differ
 declare -A outline_move whole_move load
 
 # A display of SIZE at DEPTH bits with something to capture: a colour cloud in a window over
@@ -83,6 +83,7 @@ in_process_run() {
   wine "$exe" --runs "$runs" --out "$work_win" | tr -d '\r' >"$log"
   in_process[$key]=$(awk '/^grab\+save:/ {print $3}' "$log")
   floor_in[$key]=$(awk '/^floor:/ {print $3}' "$log")
+  paired[$key]=$(awk '/^ours \/ floor:/ {print $6}' "$log")
   bitmap[$key]=$(awk '/^bitmap:/ {print $4, $5}' "$log" | tr -d '()')
   save_peak[$key]=$(awk '/^save peak extra:/ {print $6, $7}' "$log" | tr -d '()')
 }
@@ -151,15 +152,17 @@ echo "Capture the whole screen to a file: medians in ms over $runs runs"
 echo "  ours in:  grab+save timed inside one running program"
 echo "  floor in: a DIB section BitBlt from the screen, WriteFile, FlushFileBuffers, in the same program"
 echo "  whole:    each tool started afresh (ours and the floor through wine, its server already running)"
-printf '%-10s %9s %9s %12s %9s %12s %9s %9s\n' screen "ours in" "floor in" "ours/floor" whole \
+echo "  ours/floor: of the medians; paired: the median of each round over the floor's round beside it"
+printf '%-12s %8s %9s %11s %7s %8s %12s %8s %8s\n' screen "ours in" "floor in" "ours/floor" paired whole \
   "floor whole" xwd import
 for s in "${sizes[@]}"; do
-  printf '%-10s %9.1f %9.1f %12s %9.1f %12.1f %9.1f %9.1f\n' "$s" "${in_process[$s]}" "${floor_in[$s]}" \
-    "$(ratio "${in_process[$s]}" "${floor_in[$s]}")" "${whole[$s]}" "${floor_whole[$s]}" "${xwd[$s]}" "${import[$s]}"
+  printf '%-12s %8.1f %9.1f %11s %7s %8.1f %12.1f %8.1f %8.1f\n' "$s" "${in_process[$s]}" "${floor_in[$s]}" \
+    "$(ratio "${in_process[$s]}" "${floor_in[$s]}")" "${paired[$s]}" "${whole[$s]}" "${floor_whole[$s]}" \
+    "${xwd[$s]}" "${import[$s]}"
 done
 for s in "${palette_keys[@]}"; do
-  printf '%-10s %9.1f %9.1f %12s %9s %12s %9s %9s\n' "$s" "${in_process[$s]}" "${floor_in[$s]}" \
-    "$(ratio "${in_process[$s]}" "${floor_in[$s]}")" - - - -
+  printf '%-12s %8.1f %9.1f %11s %7s %8s %12s %8s %8s\n' "$s" "${in_process[$s]}" "${floor_in[$s]}" \
+    "$(ratio "${in_process[$s]}" "${floor_in[$s]}")" "${paired[$s]}" - - - -
 done
 echo "  (${sizes[0]}@8: an 8-bit palette display; its breakdown, as every display's, in $logs/in-process-*.txt)"
 echo
