@@ -5,6 +5,11 @@
 //                                              deleted after its round), then the save's
 //                                              peak memory; prints medians and minimums
 //   bench_capture_to_file --once --out FILE    one grab+save, for timing the whole process
+//   bench_capture_to_file --once --floor --out FILE   the same as the floor does it
+//
+// Each timed round of ours is paired with a round of the floor (floor.h), so that both meet
+// the same load on the machine; the floor writes a bitmap file, so its figures stand beside
+// ours for bitmaps only.
 //
 // --png writes PNG files as the program does with "Save as PNG"; --level L and --filter F
 // (0-4 one filter, 5 the best row by row) try other settings of our encoder, --wic the
@@ -23,6 +28,7 @@
 #include <vector>
 
 #include "capture/modKestrand.h"
+#include "floor.h"
 #include "forms/savepicture.h"
 #include "forms/savepng.h"
 #include "timing.h"
@@ -125,25 +131,52 @@ unsigned long long FileBytes(const std::string& path) {
   return (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
+// Rounds of the floor, each file deleted after its round.
+struct FloorRounds {
+  std::vector<double> totals, grabs, writes, flushes;
+  bool Round(const std::string& path) {
+    bench::FloorTimes times;
+    bool ok = bench::FloorCaptureToFile(path, times);
+    ::DeleteFileA(path.c_str());
+    if (!ok) {
+      std::fprintf(stderr, "the floor's round into %s failed\n", path.c_str());
+      return false;
+    }
+    totals.push_back(times.Total());
+    grabs.push_back(times.grab);
+    writes.push_back(times.write);
+    flushes.push_back(times.flush);
+    return true;
+  }
+};
+
 int Runs(int runs, const std::string& folder) {
-  // One untimed round first: the first grab and save pay for loading and setting up what
-  // every later one reuses.
-  std::string warmUp = folder + "\\bench_warm_up" + Extension();
+  // One untimed round of each first: the first grab and save pay for loading and setting up
+  // what every later one reuses.
+  std::string warmUp = folder + "\\bench_warm_up" + std::string(Extension());
   if (!CaptureToFile(warmUp)) return 1;
   ::DeleteFileA(warmUp.c_str());
+  if (!FloorRounds().Round(warmUp)) return 1;
 
   std::vector<double> totals, grabs, saves;
   unsigned long long fileBytes = 0;
+  FloorRounds floor;
   for (int i = 0; i < runs; ++i) {
     std::string path = folder + "\\bench_" + std::to_string(i) + Extension();
+    // The floor goes first in every other round: neither gains from the other's file.
+    std::string floorPath = folder + "\\bench_floor_" + std::to_string(i) + ".bmp";
+    if (i % 2 == 0 && !floor.Round(floorPath)) return 1;
     double grabMs = 0, saveMs = 0;
     if (!CaptureToFile(path, &grabMs, &saveMs)) return 1;
+    if (i % 2 == 1 && !floor.Round(floorPath)) return 1;
     if (i == 0) fileBytes = FileBytes(path);
     ::DeleteFileA(path.c_str());  // after the clock stopped: not part of the round
     grabs.push_back(grabMs);
     saves.push_back(saveMs);
     totals.push_back(grabMs + saveMs);
   }
+  std::vector<double> conversions;
+  for (int i = 0; i < runs; ++i) conversions.push_back(bench::ConversionMs(modKestrand::GrabEntireScreen()));
 
   std::string memoryPath = folder + "\\bench_memory" + Extension();
   SaveMemory memory = MeasureSave(memoryPath);
@@ -163,6 +196,16 @@ int Runs(int runs, const std::string& folder) {
   line("  grab:", grabs);
   line("  save:", saves);
   std::printf("file:            %10llu bytes\n", fileBytes);
+  line("  conversion:", conversions);
+  line("floor:", floor.totals);
+  line("  grab:", floor.grabs);
+  line("  write:", floor.writes);
+  line("  flush:", floor.flushes);
+  // Each round over the floor's round paired with it: both met the same load.
+  std::vector<double> paired;
+  for (size_t i = 0; i < totals.size(); ++i) paired.push_back(totals[i] / floor.totals[i]);
+  std::printf("ours / floor:    %8.2f (medians)   %8.2f (median of the paired rounds)\n",
+              Median(totals) / Median(floor.totals), Median(paired));
   std::printf("bitmap:          %10lu bytes (%.2f MiB)\n", static_cast<unsigned long>(memory.bitmapBytes),
               MiB(static_cast<double>(memory.bitmapBytes)));
   std::printf("save peak extra: %10lu bytes (%.2f MiB) above the level before the save\n",
@@ -173,7 +216,7 @@ int Runs(int runs, const std::string& folder) {
 int Usage() {
   std::fprintf(stderr,
                "usage: bench_capture_to_file --runs N --out FOLDER [--png [--level L] [--filter F] | --wic]\n"
-               "       bench_capture_to_file --once --out FILE [--png ... | --wic]\n");
+               "       bench_capture_to_file --once [--floor] --out FILE [--png ... | --wic]\n");
   return 2;
 }
 
@@ -186,7 +229,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   int runs = 0;
-  bool once = false;
+  bool once = false, floor = false;
   std::string out;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) {
@@ -203,15 +246,20 @@ int main(int argc, char** argv) {
       g_png.strategy = std::atoi(argv[++i]);
     } else if (!std::strcmp(argv[i], "--filter") && i + 1 < argc) {
       g_png.filter = static_cast<forms::PngSettings::Filter>(std::atoi(argv[++i]));
+    } else if (!std::strcmp(argv[i], "--floor")) {
+      floor = true;
     } else if (!std::strcmp(argv[i], "--out") && i + 1 < argc) {
       out = argv[++i];
     } else {
       return Usage();
     }
   }
-  if (out.empty() || once == (runs > 0)) return Usage();
+  if (out.empty() || once == (runs > 0) || (floor && !once)) return Usage();
 
-  int status = once ? (CaptureToFile(out) ? 0 : 1) : Runs(runs, out);
+  bench::FloorTimes floorTimes;
+  int status = floor ? (bench::FloorCaptureToFile(out, floorTimes) ? 0 : 1)
+               : once ? (CaptureToFile(out) ? 0 : 1)
+                      : Runs(runs, out);
   ::OleUninitialize();
   return status;
 }

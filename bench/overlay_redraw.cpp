@@ -109,16 +109,22 @@ class Overlay {
     RECT client{};
     ::GetClientRect(hwnd(), &client);
     POINT origin = ToScreen(POINT{0, 0});
-    forms::UniqueDC memory(::CreateCompatibleDC(screen_.get()));
-    forms::UniqueBitmap bitmap(::CreateCompatibleBitmap(screen_.get(), client.right, client.bottom));
-    {
-      forms::Selection selected(memory.get(), bitmap.get());
-      ::BitBlt(memory.get(), 0, 0, client.right, client.bottom, screen_.get(), origin.x, origin.y, SRCCOPY);
-    }
-    return ReadBitmap(screen_.get(), bitmap.get());
+    return ReadScreen(origin.x, origin.y, client.right, client.bottom);
   }
 
-  Pixels ReadPicture() { return ReadBitmap(screen_.get(), form_.GetPicture().Bitmap()); }
+  // The colour the display shows at client pixel `at`, read as ReadClient reads.
+  COLORREF Shown(POINT at) {
+    POINT onScreen = ToScreen(at);
+    return ReadScreen(onScreen.x, onScreen.y, 1, 1).at(0, 0);
+  }
+
+  // Pixels of the screen as the program's own grab reads them: on a palette display with the
+  // system palette as their colour table, so that each shows as the colour on the display.
+  static Pixels ReadScreen(int left, int top, int width, int height) {
+    forms::Picture grab = modKestrand::GrabWindowArea(::GetDesktopWindow(), false, left, top, width, height);
+    WindowDC screen(nullptr, WindowDC::Area::Client);
+    return ReadBitmap(screen.get(), grab.Bitmap());
+  }
 
  private:
   POINT ToScreen(POINT p) const {
@@ -172,16 +178,16 @@ std::vector<double> Drag(Overlay& overlay, const Pixels& picture, POINT start,
     double began = Now();
     if (whole) ::InvalidateRect(overlay.hwnd(), nullptr, FALSE);
     overlay.Move(path[i]);
-    COLORREF edge = overlay.ReachDisplay(probe);
+    overlay.ReachDisplay(probe);
     times.push_back(Now() - began);
 
     // After the clock: the outline is where the pointer is, the picture just inside it, and
     // the last outline's edge is gone unless the new one covers that pixel.
     ++checks.moves;
-    checks.outline += edge == kNavy;
+    checks.outline += overlay.Shown(probe) == kNavy;
     int reach = overlay.PenReach();
     POINT inside{probe.x + (path[i].x > start.x ? -reach : reach), probe.y};
-    checks.inside += overlay.ReachDisplay(inside) == picture.at(inside.x, inside.y);
+    checks.inside += overlay.Shown(inside) == picture.at(inside.x, inside.y);
     RECT outer = frmCaptureRectangle::Selection(static_cast<float>(start.x), static_cast<float>(start.y),
                                                 static_cast<float>(path[i].x), static_cast<float>(path[i].y));
     ::InflateRect(&outer, reach, reach);
@@ -190,8 +196,7 @@ std::vector<double> Drag(Overlay& overlay, const Pixels& picture, POINT start,
     auto onOutline = [&](POINT p) { return ::PtInRect(&outer, p) && !::PtInRect(&inner, p); };
     if (previousProbe && !onOutline(*previousProbe)) {
       ++checks.restoredOf;
-      checks.restored += overlay.ReachDisplay(*previousProbe) ==
-                         picture.at(previousProbe->x, previousProbe->y);
+      checks.restored += overlay.Shown(*previousProbe) == picture.at(previousProbe->x, previousProbe->y);
     }
     previousProbe = probe;
 
@@ -259,10 +264,18 @@ int Run(int moves) {
   main.Option1.SetValue(true);
   main.Option2.SetValue(false);
 
-  forms::Picture screen = modKestrand::GrabEntireScreen();
-  main.picScreen.SetPicture(screen);
+  main.picScreen.SetPicture(modKestrand::GrabEntireScreen());
+  // The overlay's own grab of the screen, as the program gives it; and the screen as it
+  // was, which the overlay must show exactly.
   frmCaptureRectangle& form = frmCaptureRectangle::Instance();
-  form.SetPicture(screen);
+  form.SetPicture(modKestrand::GrabEntireScreen());
+  const int screenWidth = ::GetSystemMetrics(SM_CXSCREEN), screenHeight = ::GetSystemMetrics(SM_CYSCREEN);
+  Pixels before = Overlay::ReadScreen(0, 0, screenWidth, screenHeight);
+  bool palette = false;
+  {
+    WindowDC screenDC(nullptr, WindowDC::Area::Client);
+    palette = (::GetDeviceCaps(screenDC.get(), RASTERCAPS) & RC_PALETTE) != 0;
+  }
   form.Show();
   for (int i = 0; i < 100 && !form.Visible(); ++i) {
     forms::DoEvents();
@@ -276,7 +289,19 @@ int Run(int moves) {
     return 1;
   }
   overlay.ReachDisplay(POINT{0, 0});
-  Pixels picture = overlay.ReadPicture();
+  // The frozen screen as the overlay shows it, before any drag: the screen as it was, pixel
+  // for pixel, where the window covers the screen.
+  Pixels picture = overlay.ReadClient();
+  POINT clientOrigin{0, 0};
+  ::ClientToScreen(overlay.hwnd(), &clientOrigin);
+  int frozenWrong = 0, frozenOf = 0;
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x) {
+      int sx = x + clientOrigin.x, sy = y + clientOrigin.y;
+      if (sx < 0 || sy < 0 || sx >= screenWidth || sy >= screenHeight) continue;
+      ++frozenOf;
+      frozenWrong += picture.at(x, y) != before.at(sx, sy);
+    }
 
   POINT start{client.right / 20, client.bottom / 20};
   std::vector<POINT> path = DragPath(start, client.right, client.bottom, moves);
@@ -303,12 +328,17 @@ int Run(int moves) {
   PrintTimes("outline:", strips);
   PrintTimes("whole:", naive);
   PrintTimes("round trip:", roundTrips, false);
+  std::printf("frozen:      %d of %d pixels unlike the screen before the overlay%s\n", frozenWrong, frozenOf,
+              palette ? " (a palette display)" : "");
   PrintChecks("checks:", checks);
   PrintChecks("  whole:", naiveChecks);
   std::printf("saved files: %d\n", saved);
 
   ::RemoveDirectoryA(folder.c_str());  // empty when all went well; kept otherwise, to look at
-  return checks.Passed() && naiveChecks.Passed() && saved == 0 ? 0 : 1;
+  // On a palette display the colours are read through the system palette of the moment,
+  // which showing the overlay may change: there the count is told, not held against it.
+  bool frozenPassed = frozenOf > 0 && (frozenWrong == 0 || palette);
+  return frozenPassed && checks.Passed() && naiveChecks.Passed() && saved == 0 ? 0 : 1;
 }
 
 }  // namespace

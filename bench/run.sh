@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Capture-to-file benchmark: grabbing the whole screen into a file with vmPictorel's code,
-# beside xwd and ImageMagick's import, on virtual displays of 1920x1080 and 3840x2160 at
-# 24 bits. Prints the medians, the peers' medians over ours, and the save's peak memory.
-# Then, on the same displays, the selection overlay's redraw per pointer move.
+# beside the floor (the least Wine's GDI needs for the same work), xwd and ImageMagick's
+# import, on virtual displays of 1920x1080 and 3840x2160 at 24 bits. Prints the medians,
+# ours over the floor, the peers' medians over ours, and the save's peak memory; the
+# command line as a whole process beside Wine's own start. Then, on the same displays and
+# on 8-bit palette displays of both sizes, the selection overlay's redraw per pointer move.
 #
 # Usage, from the project's folder:  bash bench/run.sh     (RUNS=30 bash bench/run.sh for more)
 # MOVES=600 bash bench/run.sh drags the overlay's box through more moves.
@@ -24,12 +26,15 @@ cmake --build build/i686 --target bench_capture_to_file >/dev/null
 exe="$PWD/build/i686/bin/bench_capture_to_file.exe"
 cmake --build build/i686 --target bench_overlay_redraw >/dev/null
 overlay_exe="$PWD/build/i686/bin/bench_overlay_redraw.exe"
+cmake --build build/i686 --target vmPictorel >/dev/null
+program_exe="$PWD/build/i686/bin/vmPictorel.exe"
 
 work=$(mktemp -d)
 logs=build/bench   # each tool's own output, for a closer look
 mkdir -p "$logs"
-rm -f "$logs/ours.bmp" "$logs/shot.xwd" "$logs/ours.png" "$logs/shot.png"
+rm -f "$logs/ours.bmp" "$logs/shot.xwd" "$logs/cli.bmp" "$logs/ours.png" "$logs/shot.png"
 work_win="Z:${work//\//\\}"   # the same folder as the Windows program sees it
+mkdir "$work/cli"   # the command line's files: each run writes the next number
 xvfb="" picture=""
 stop_display() {
   if [ -n "$picture" ]; then kill "$picture" 2>/dev/null || true; wait "$picture" 2>/dev/null || true; fi
@@ -41,10 +46,11 @@ stop_display() {
 }
 trap 'stop_display; rm -rf "$work"' EXIT
 
-# A display of our own: Xvfb picks a free number itself and writes it to fd 3 once ready.
+# A display of our own, SIZE at DEPTH bits (24 unless told): Xvfb picks a free number itself
+# and writes it to fd 3 once ready.
 start_display() {
   : >"$work/display"
-  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "$1x${2:-24}" -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
   xvfb=$!
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
   [ -s "$work/display" ] || { echo "run.sh: Xvfb did not start" >&2; exit 1; }
@@ -53,42 +59,73 @@ start_display() {
 
 declare -A in_process whole xwd import bitmap save_peak differ
 declare -A png_in png_whole png_import png_size import_size png_peak png_differ
+declare -A floor_in paired floor_whole cli wine_start cli_differ
 declare -A outline_move whole_move load
 
-for size in "${sizes[@]}"; do
-  echo "== $size" >&2
-  start_display "$size"
-  # Something to capture: a colour cloud in a window over the whole screen. (Not the root
-  # window's background: on the 4K display it turns black after the first capture.)
-  display -geometry +0+0 -borderwidth 0 -seed 7 -size "$size" plasma:fractal &
+# A display of SIZE at DEPTH bits with something to capture: a colour cloud in a window over
+# the whole screen (not the root window's background: on the 4K display it turns black after
+# the first capture), and one Wine server for it, kept running so that no run starts one.
+prepare_display() {
+  start_display "$1" "$2"
+  display -geometry +0+0 -borderwidth 0 -seed 7 -size "$1" plasma:fractal &
   picture=$!
   timeout 60 xdotool search --sync --onlyvisible --classname '^display' >/dev/null
-
-  # One Wine server for this display, kept running so that each run does not start one.
   source tools/wine-env.sh
   wineserver -k >/dev/null 2>&1 || true
   wineserver -w >/dev/null 2>&1 || true
   wineserver -p
   wine cmd /c exit >/dev/null 2>&1 || true
+}
 
-  # Inside one process: the program times each grab+save itself.
-  wine "$exe" --runs "$runs" --out "$work_win" | tr -d '\r' >"$logs/in-process-$size.txt"
-  in_process[$size]=$(awk '/^grab\+save:/ {print $3}' "$logs/in-process-$size.txt")
-  bitmap[$size]=$(awk '/^bitmap:/ {print $4, $5}' "$logs/in-process-$size.txt" | tr -d '()')
-  save_peak[$size]=$(awk '/^save peak extra:/ {print $6, $7}' "$logs/in-process-$size.txt" | tr -d '()')
+# Inside one process: the program times each grab+save itself, and the floor's rounds beside
+# them. KEY names the display in the tables.
+in_process_run() {
+  local key=$1 log="$logs/in-process-$1.txt"
+  wine "$exe" --runs "$runs" --out "$work_win" | tr -d '\r' >"$log"
+  in_process[$key]=$(awk '/^grab\+save:/ {print $3}' "$log")
+  floor_in[$key]=$(awk '/^floor:/ {print $3}' "$log")
+  paired[$key]=$(awk '/^ours \/ floor:/ {print $6}' "$log")
+  bitmap[$key]=$(awk '/^bitmap:/ {print $4, $5}' "$log" | tr -d '()')
+  save_peak[$key]=$(awk '/^save peak extra:/ {print $6, $7}' "$log" | tr -d '()')
+}
+
+# The selection overlay over the screen: a drag by window messages, each move timed until
+# its repaint is on the display. It checks what it shows, and fails if it is wrong. Its
+# times follow the machine's load closely (each repaint waits on the Wine server).
+overlay_run() {
+  local key=$1 log="$logs/overlay-$1.txt"
+  load[$key]=$(cut -d' ' -f1 /proc/loadavg)
+  wine "$overlay_exe" --moves "$moves" 2>&1 | tr -d '\r' >"$log" || { cat "$log" >&2; exit 1; }
+  outline_move[$key]=$(awk '$1 == "outline:" {print $3, $6, $9, $11}' "$log")
+  whole_move[$key]=$(awk '$1 == "whole:" {print $3, $6, $9, $11}' "$log")
+}
+
+for size in "${sizes[@]}"; do
+  echo "== $size" >&2
+  prepare_display "$size" 24
+  in_process_run "$size"
 
   # Whole processes, started afresh each run; the files go first so that none is replaced
   # (our save never overwrites).
   hyperfine -N --style basic --warmup 2 --runs "$runs" --export-csv "$logs/whole-$size.csv" \
       --prepare "rm -f $work/ours.bmp" --prepare "rm -f $work/shot.xwd" --prepare "rm -f $work/shot.bmp" \
+      --prepare "rm -f $work/floor.bmp" --prepare "rm -f $work/cli/capture1.bmp" --prepare true \
       -n ours "wine $exe --once --out '$work_win\\ours.bmp'" \
       -n xwd "xwd -root -silent -out $work/shot.xwd" \
-      -n import "import -window root $work/shot.bmp" >"$logs/whole-$size.txt" 2>&1 \
+      -n import "import -window root $work/shot.bmp" \
+      -n floor "wine $exe --once --floor --out '$work_win\\floor.bmp'" \
+      -n cli "wine $program_exe /capture screen /out '$work_win\\cli'" \
+      -n "wine start" "wine cmd /c exit" >"$logs/whole-$size.txt" 2>&1 \
     || { cat "$logs/whole-$size.txt" >&2; exit 1; }
   median_ms() { awk -F, -v n="$1" '$1 == n {printf "%.1f", $4 * 1000}' "$logs/whole-$size.csv"; }
   whole[$size]=$(median_ms ours)
   xwd[$size]=$(median_ms xwd)
   import[$size]=$(median_ms import)
+  floor_whole[$size]=$(median_ms floor)
+  cli[$size]=$(median_ms cli)
+  wine_start[$size]=$(median_ms "wine start")
+  cli_differ[$size]=$(compare -metric AE "$work/cli/capture1.bmp" "$work/shot.xwd" null: 2>&1 || true)
+  [ "${cli_differ[$size]}" = 0 ] || cp "$work/cli/capture1.bmp" "$logs/cli.bmp"
 
   # The last files of both should hold the same pixels: a check that we timed a real capture.
   differ[$size]=$(compare -metric AE "$work/ours.bmp" "$work/shot.xwd" null: 2>&1 || true)
@@ -111,28 +148,41 @@ for size in "${sizes[@]}"; do
   png_differ[$size]=$(compare -metric AE "$work/ours.png" "$work/shot.png" null: 2>&1 || true)
   [ "${png_differ[$size]}" = 0 ] || cp "$work/ours.png" "$work/shot.png" "$logs/"
 
-  # The selection overlay over the same screen: a drag by window messages, each move timed
-  # until its repaint is on the display. It checks what it shows, and fails if it is wrong.
-  # Its times follow the machine's load closely (each repaint waits on the Wine server).
-  load[$size]=$(cut -d' ' -f1 /proc/loadavg)
-  wine "$overlay_exe" --moves "$moves" 2>&1 | tr -d '\r' >"$logs/overlay-$size.txt" \
-    || { cat "$logs/overlay-$size.txt" >&2; exit 1; }
-  times_of() { awk -v w="$1" '$1 == w {print $3, $6, $9, $11}' "$logs/overlay-$size.txt"; }
-  outline_move[$size]=$(times_of outline:)
-  whole_move[$size]=$(times_of whole:)
+  overlay_run "$size"
+  stop_display
+done
 
+# Palette displays: 256 colours, the grab keeping the system palette as its colour table.
+palette_keys=()
+for size in "${sizes[@]}"; do
+  echo "== $size at 8 bits" >&2
+  palette_keys+=("$size@8")
+  prepare_display "$size" 8
+  in_process_run "$size@8"
+  overlay_run "$size@8"
   stop_display
 done
 
 ratio() { awk -v peer="$1" -v ours="$2" 'BEGIN {printf "%.2f", peer / ours}'; }
+minus() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.1f", a - b}'; }
 echo
 echo "Capture the whole screen to a file: medians in ms over $runs runs"
-echo "  ours in: grab+save timed inside one running program"
-echo "  whole:   each tool started afresh (ours through wine, its server already running)"
-printf '%-10s %9s %9s %9s %9s\n' screen "ours in" "whole" xwd import
+echo "  ours in:  grab+save timed inside one running program"
+echo "  floor in: a DIB section BitBlt from the screen, WriteFile, FlushFileBuffers, in the same program"
+echo "  whole:    each tool started afresh (ours and the floor through wine, its server already running)"
+echo "  ours/floor: of the medians; paired: the median of each round over the floor's round beside it"
+printf '%-12s %8s %9s %11s %7s %8s %12s %8s %8s\n' screen "ours in" "floor in" "ours/floor" paired whole \
+  "floor whole" xwd import
 for s in "${sizes[@]}"; do
-  printf '%-10s %9.1f %9.1f %9.1f %9.1f\n' "$s" "${in_process[$s]}" "${whole[$s]}" "${xwd[$s]}" "${import[$s]}"
+  printf '%-12s %8.1f %9.1f %11s %7s %8.1f %12.1f %8.1f %8.1f\n' "$s" "${in_process[$s]}" "${floor_in[$s]}" \
+    "$(ratio "${in_process[$s]}" "${floor_in[$s]}")" "${paired[$s]}" "${whole[$s]}" "${floor_whole[$s]}" \
+    "${xwd[$s]}" "${import[$s]}"
 done
+for s in "${palette_keys[@]}"; do
+  printf '%-12s %8.1f %9.1f %11s %7s %8s %12s %8s %8s\n' "$s" "${in_process[$s]}" "${floor_in[$s]}" \
+    "$(ratio "${in_process[$s]}" "${floor_in[$s]}")" "${paired[$s]}" - - - -
+done
+echo "  (${sizes[0]}@8: an 8-bit palette display; its breakdown, as every display's, in $logs/in-process-*.txt)"
 echo
 echo "Peer median / ours (in, whole as above): above 1, we are faster"
 printf '%-10s %14s %14s %14s %14s\n' screen "xwd / in" "xwd / whole" "import / in" "import / whole"
@@ -146,6 +196,18 @@ echo "Saving: peak private memory above the level before the save, beside the bi
 printf '%-10s %12s %12s %20s\n' screen "save peak" bitmap "pixels unlike xwd's"
 for s in "${sizes[@]}"; do
   printf '%-10s %12s %12s %20s\n' "$s" "${save_peak[$s]}" "${bitmap[$s]}" "${differ[$s]}"
+done
+for s in "${palette_keys[@]}"; do
+  printf '%-10s %12s %12s %20s\n' "$s" "${save_peak[$s]}" "${bitmap[$s]}" -
+done
+echo
+echo "The command line as a whole process, medians in ms over $runs runs, beside Wine's own start"
+echo "  cli:        wine vmPictorel.exe /capture screen /out FOLDER (writes FOLDER\\capture1.bmp)"
+echo "  wine start: wine cmd /c exit, the same server running"
+printf '%-10s %9s %11s %16s %9s %9s %22s\n' screen cli "wine start" "cli - wine start" xwd import "pixels unlike xwd's"
+for s in "${sizes[@]}"; do
+  printf '%-10s %9.1f %11.1f %16s %9.1f %9.1f %22s\n' "$s" "${cli[$s]}" "${wine_start[$s]}" \
+    "$(minus "${cli[$s]}" "${wine_start[$s]}")" "${xwd[$s]}" "${import[$s]}" "${cli_differ[$s]}"
 done
 echo
 echo "PNG: grab+save of the whole screen, medians in ms over $runs runs, and the files' sizes"
@@ -164,13 +226,14 @@ echo "  whole:   the whole window repainted on each move, for comparison"
 echo "  load:    the machine's load average (1 minute) when the overlay run began"
 printf '%-10s %8s %8s %8s %9s %8s %8s %8s %9s %16s %6s\n' screen outline p95 max "moves/s" \
   whole p95 max "moves/s" "whole / outline" load
-for s in "${sizes[@]}"; do
+for s in "${sizes[@]}" "${palette_keys[@]}"; do
   read -r o50 o95 omax orate <<<"${outline_move[$s]}"
   read -r w50 w95 wmax wrate <<<"${whole_move[$s]}"
   printf '%-10s %8s %8s %8s %9s %8s %8s %8s %9s %16s %6s\n' "$s" "$o50" "$o95" "$omax" "$orate" \
     "$w50" "$w95" "$wmax" "$wrate" "$(ratio "$w50" "$o50")" "${load[$s]}"
 done
 echo "Checked on the display (a failure stops the run), and no file saved:"
-for s in "${sizes[@]}"; do
+for s in "${sizes[@]}" "${palette_keys[@]}"; do
   echo "  $s: $(awk '/^checks:/ {$1 = ""; print substr($0, 2)}' "$logs/overlay-$s.txt"); $(grep '^saved files:' "$logs/overlay-$s.txt")"
+  echo "    $(grep '^frozen:' "$logs/overlay-$s.txt")"
 done

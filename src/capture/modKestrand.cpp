@@ -27,7 +27,8 @@ struct SystemPalette {
 };
 
 // A bitmap of `depth` bits, rows bottom-up, described by `table`: at 8 bits its colour
-// table (256 entries), at 16 bits its red, green and blue masks.
+// table (256 entries), at 16 bits its red, green and blue masks, at 32 bits nothing. Its
+// rows are those of a bitmap file, so that a save writes them as they are.
 HBITMAP DibSection(HDC dc, int width, int height, WORD depth, const void* table, size_t tableBytes) {
   struct {
     BITMAPINFOHEADER header{};
@@ -40,7 +41,7 @@ HBITMAP DibSection(HDC dc, int width, int height, WORD depth, const void* table,
   info.header.biBitCount = depth;
   info.header.biCompression = depth == 16 ? BI_BITFIELDS : BI_RGB;
   info.header.biClrUsed = depth == 8 ? 256 : 0;
-  std::memcpy(info.table, table, tableBytes);
+  if (tableBytes) std::memcpy(info.table, table, tableBytes);
   void* bits = nullptr;
   return ::CreateDIBSection(dc, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
 }
@@ -99,6 +100,9 @@ forms::Picture GrabWindowArea(HWND hWndSource, bool UseClientArea, int Left, int
       DWORD masks[3];
       DisplayMasks16(source.get(), masks);
       bitmap.reset(DibSection(source.get(), Width, Height, 16, masks, sizeof masks));
+    } else if (::GetDeviceCaps(source.get(), BITSPIXEL) * ::GetDeviceCaps(source.get(), PLANES) >= 24) {
+      // True colour: 8 bits a channel, each pixel in four bytes as the display keeps it.
+      bitmap.reset(DibSection(source.get(), Width, Height, 32, nullptr, 0));
     } else {
       // Compatible with the source, not the memory context: the screen's own format.
       bitmap.reset(::CreateCompatibleBitmap(source.get(), Width, Height));

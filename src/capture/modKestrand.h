@@ -12,7 +12,8 @@ namespace modKestrand {
 // Copies Width x Height pixels from (Left, Top) of the window's device context (its client
 // area with UseClientArea, else the whole window) into a new bitmap of the screen's format:
 // on a 256-colour palette display 8 bits whose colour table is the system palette (a copy of
-// which the picture carries), on a 16-bit display the display's own channel masks. No
+// which the picture carries), on a 16-bit display the display's own channel masks, on a true-
+// colour display 32 bits; each a DIB section whose rows are those of a bitmap file. No
 // picture when the width or the height is 0 or less: a capture of nothing is no capture.
 forms::Picture GrabWindowArea(HWND hWndSource, bool UseClientArea, int Left, int Top, int Width,
                               int Height);

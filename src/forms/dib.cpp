@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__GNUC__) && (defined(__i386__) || defined(__x86_64__))
+#include <emmintrin.h>
+#endif
+
 namespace forms {
 
 namespace {
@@ -20,6 +24,63 @@ constexpr DWORD kMasks888[3] = {0xFF0000, 0x00FF00, 0x0000FF};
 // zero would show the capture as transparent.
 void MarkOpaque(uint8_t* pixels, size_t bytes) {
   for (size_t i = 3; i < bytes; i += 4) pixels[i] = 0xFF;
+}
+
+// The same as a copy, then MarkOpaque, in one pass.
+void CopyOpaquePlain(const uint8_t* from, uint8_t* to, size_t bytes) {
+  const size_t pixels = bytes / 4;
+  for (size_t i = 0; i < pixels; ++i) {
+    uint32_t pixel;
+    std::memcpy(&pixel, from + 4 * i, 4);
+    pixel |= 0xFF000000u;
+    std::memcpy(to + 4 * i, &pixel, 4);
+  }
+}
+
+#if defined(__GNUC__) && (defined(__i386__) || defined(__x86_64__))
+// Four pixels a step. This pass is most of what the save adds to the least a capture to a
+// file needs, and the 32-bit build is not made for SSE2 as a whole.
+__attribute__((target("sse2"))) void CopyOpaqueSse2(const uint8_t* from, uint8_t* to, size_t bytes) {
+  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  size_t i = 0;
+  for (; i + 16 <= bytes; i += 16) {
+    __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_or_si128(pixels, opaque));
+  }
+  CopyOpaquePlain(from + i, to + i, bytes - i);
+}
+
+void CopyOpaque(const uint8_t* from, uint8_t* to, size_t bytes) {
+  static const bool sse2 = ::IsProcessorFeaturePresent(PF_XMMI64_INSTRUCTIONS_AVAILABLE) != 0;
+  if (sse2)
+    CopyOpaqueSse2(from, to, bytes);
+  else
+    CopyOpaquePlain(from, to, bytes);
+}
+#else
+void CopyOpaque(const uint8_t* from, uint8_t* to, size_t bytes) { CopyOpaquePlain(from, to, bytes); }
+#endif
+
+// The bits of a DIB section whose rows are those of the file described by `header` and
+// `masks`: bottom-up, of the same depth, with the same channel masks (a colour table at 8
+// bits and fewer is the section's own, as the system describes it); else nullptr.
+const uint8_t* StoredRows(HBITMAP bitmap, const BITMAPINFOHEADER& header, const DWORD (&masks)[3]) {
+  DIBSECTION section{};
+  if (::GetObjectA(bitmap, sizeof section, &section) != sizeof section || !section.dsBm.bmBits) return nullptr;
+  const BITMAPINFOHEADER& own = section.dsBmih;
+  if (own.biHeight <= 0 || own.biWidth != header.biWidth || own.biBitCount != header.biBitCount) return nullptr;
+  if (own.biCompression != BI_RGB && own.biCompression != BI_BITFIELDS) return nullptr;
+  if (header.biBitCount > 8) {
+    DWORD ownMasks[3];
+    if (own.biCompression == BI_BITFIELDS)
+      std::memcpy(ownMasks, section.dsBitfields, sizeof ownMasks);
+    else
+      std::memcpy(ownMasks, header.biBitCount == 16 ? kMasks555 : kMasks888, sizeof ownMasks);
+    if (std::memcmp(ownMasks, masks, sizeof ownMasks) != 0) return nullptr;
+  }
+  // Pending drawing reaches the bits before they are read.
+  ::GdiFlush();
+  return static_cast<const uint8_t*>(section.dsBm.bmBits);
 }
 
 }  // namespace
@@ -85,6 +146,7 @@ DibReader::DibReader(const Picture& picture) : picture_(picture), info_(sizeof(B
     const auto* table = reinterpret_cast<const uint8_t*>(query.colours);
     info_.insert(info_.end(), table, table + header.biClrUsed * sizeof(RGBQUAD));
   }
+  stored_ = StoredRows(bitmap_, header, masks_);
   ok_ = true;
 }
 
@@ -114,6 +176,15 @@ bool DibReader::ReadRows(int first, int count, uint8_t* out) const {
   if (read != count) return false;
   if (BitCount() == 32) MarkOpaque(out, static_cast<size_t>(count) * stride_);
   return true;
+}
+
+const uint8_t* DibReader::Rows(int first, int count, uint8_t* scratch) const {
+  if (!stored_ || first < 0 || count <= 0 || first + count > Height())
+    return ReadRows(first, count, scratch) ? scratch : nullptr;
+  const uint8_t* rows = stored_ + static_cast<size_t>(first) * stride_;
+  if (BitCount() != 32) return rows;
+  CopyOpaque(rows, scratch, static_cast<size_t>(count) * stride_);
+  return scratch;
 }
 
 }  // namespace forms

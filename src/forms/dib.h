@@ -56,6 +56,12 @@ class DibReader {
   // Reads `count` rows from row `first` (counted from the bottom, as stored) into `out`,
   // which holds count * Stride() bytes. False when the system could not read them.
   bool ReadRows(int first, int count, uint8_t* out) const;
+  // The same rows as the file stores them, with no conversion where the bitmap's own bits
+  // are stored that way (a DIB section of this layout, as the grabs make): at 32 bits
+  // copied into `scratch` with the fourth byte marked, at fewer bits the bitmap's own
+  // memory; else read into `scratch` as ReadRows does. `scratch` holds count * Stride()
+  // bytes; nullptr when the rows could not be read.
+  const uint8_t* Rows(int first, int count, uint8_t* scratch) const;
 
  private:
   BITMAPINFO* Request(std::vector<uint8_t>& copy) const;
@@ -67,6 +73,7 @@ class DibReader {
   std::vector<uint8_t> info_;
   DWORD masks_[3] = {0, 0, 0};
   size_t stride_ = 0;
+  const uint8_t* stored_ = nullptr;  // the bitmap's bits, where they are the file's rows
   bool ok_ = false;
 };
 

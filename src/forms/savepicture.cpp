@@ -35,8 +35,10 @@ SaveResult SavePicture(const Picture& picture, const std::string& path) {
   std::vector<uint8_t> band(static_cast<size_t>(bandRows) * dib.Stride());
   for (int row = 0; out.Ok() && row < dib.Height(); row += bandRows) {
     int rows = std::min(bandRows, dib.Height() - row);
-    if (!dib.ReadRows(row, rows, band.data())) out.Fail("The picture's pixels could not be read.");
-    out.Write(band.data(), static_cast<size_t>(rows) * dib.Stride());
+    // The bitmap's own rows where they are the file's already, else a converted copy in `band`.
+    const uint8_t* stored = dib.Rows(row, rows, band.data());
+    if (!stored) out.Fail("The picture's pixels could not be read.");
+    else out.Write(stored, static_cast<size_t>(rows) * dib.Stride());
   }
   return out.Finish();
 }

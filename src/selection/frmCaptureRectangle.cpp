@@ -12,12 +12,14 @@
 
 namespace {
 
+constexpr int kBackColor = COLOR_SCROLLBAR;  // beyond the picture's edge, if the window is larger
+
 forms::FormDesign OverlayDesign() {
   forms::FormDesign design;
   design.border = forms::BorderStyle::None;
   design.startUp = forms::StartUpPosition::Manual;
   design.scaleMode = forms::ScaleMode::Pixels;
-  design.backSysColor = COLOR_SCROLLBAR;
+  design.backSysColor = kBackColor;
   design.foreColor = RGB(0, 0, 128);
   design.drawStyle = PS_DASH;
   design.drawWidth = 2;
@@ -101,6 +103,7 @@ void frmCaptureRectangle::Form_Cancel() { Unload(); }
 
 void frmCaptureRectangle::Form_Unload(int& /*cancel*/) {
   outline_.reset();
+  ReleaseFrozen();
   bool captured = std::exchange(captured_, false);
   if (TakeCapture) return;  // the main window has no part in it
   frmMain& main = frmMain::Instance();
@@ -112,14 +115,64 @@ void frmCaptureRectangle::Form_Unload(int& /*cancel*/) {
   if (captured) main.SaveStep();
 }
 
-void frmCaptureRectangle::PaintBackground(HDC dc, const RECT& client) {
-  Form::PaintBackground(dc, client);
+bool frmCaptureRectangle::Form_Message(UINT message, WPARAM /*wParam*/, LPARAM /*lParam*/, LRESULT& result) {
+  if (message == WM_ERASEBKGND) {
+    result = 1;  // painted with everything else
+    return true;
+  }
+  if (message != WM_PAINT) return false;
+  Paint();
+  result = 0;
+  return true;
+}
+
+// Straight onto the window: the frozen picture from the context that holds it, copied only
+// where the update region lies (the painting context is clipped to it), then the outline.
+// No back buffer: what is drawn is the picture itself, so nothing flickers between states.
+void frmCaptureRectangle::Paint() {
+  forms::PaintDC paint(hwnd());
+  HDC dc = paint.get();
+  const RECT& area = paint.area();
+  HDC source = FrozenSource();
+  SIZE size = frozen_.PixelSize();
+  if (!source || area.right > size.cx || area.bottom > size.cy) ::FillRect(dc, &area, ::GetSysColorBrush(kBackColor));
+  if (source) {
+    std::optional<forms::PaletteSelection> palette;
+    if (HPALETTE own = frozen_.Palette()) {
+      palette.emplace(dc, own);
+      ::RealizePalette(dc);
+    }
+    ::BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, source, area.left,
+             area.top, SRCCOPY);
+  }
   if (!outline_) return;
   forms::UniquePen pen(::CreatePen(DrawStyle, DrawWidth, ForeColor));
   forms::Selection penSelected(dc, pen.get());
   forms::Selection brushSelected(dc, ::GetStockObject(NULL_BRUSH));
   // Both corners belong to the box.
   ::Rectangle(dc, outline_->left, outline_->top, outline_->right + 1, outline_->bottom + 1);
+}
+
+// The context holding the form's picture; made again when the picture changed.
+HDC frmCaptureRectangle::FrozenSource() {
+  const forms::Picture& picture = GetPicture();
+  if (!picture) {
+    ReleaseFrozen();
+    return nullptr;
+  }
+  if (!frozen_.SameObject(picture)) {
+    ReleaseFrozen();
+    frozenDC_.reset(::CreateCompatibleDC(nullptr));
+    frozen_ = picture;
+    frozenSelected_.emplace(frozenDC_.get(), frozen_.Bitmap());
+  }
+  return frozenDC_.get();
+}
+
+void frmCaptureRectangle::ReleaseFrozen() {
+  frozenSelected_.reset();
+  frozenDC_.reset();
+  frozen_ = forms::Picture{};
 }
 
 void frmCaptureRectangle::InvalidateOutline() {

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "forms/form.h"
+#include "forms/handle.h"
 
 class frmCaptureRectangle : public forms::Form {
  public:
@@ -28,7 +29,7 @@ class frmCaptureRectangle : public forms::Form {
   void Form_Activate() override;
   void Form_Unload(int& cancel) override;
   void Form_Cancel() override;
-  void PaintBackground(HDC dc, const RECT& client) override;
+  bool Form_Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
   void Form_MouseDown(const forms::MouseArgs& e);
   void Form_MouseMove(const forms::MouseArgs& e);
@@ -36,7 +37,18 @@ class frmCaptureRectangle : public forms::Form {
   void Form_DblClick();
 
   void InvalidateOutline();
+  void Paint();
+  HDC FrozenSource();
+  void ReleaseFrozen();
 
   std::optional<RECT> outline_;  // the box shown while dragging, never part of the picture
   bool captured_ = false;        // this showing ended with a selection
+
+  // The frozen picture selected into a memory context of its own for as long as the overlay
+  // shows it, so that a repaint is one copy from it. The picture is held here too: its
+  // bitmap is never deleted while selected. (Members end in reverse order: the selection
+  // first, then the context, then the picture.)
+  forms::Picture frozen_;
+  forms::UniqueDC frozenDC_;
+  std::optional<forms::Selection> frozenSelected_;
 };

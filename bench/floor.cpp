@@ -1,0 +1,109 @@
+#include "floor.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "forms/dib.h"
+#include "forms/handle.h"
+#include "timing.h"
+
+namespace bench {
+
+bool FloorCaptureToFile(const std::string& path, FloorTimes& times) {
+  double start = Now();
+  const int width = ::GetSystemMetrics(SM_CXSCREEN), height = ::GetSystemMetrics(SM_CYSCREEN);
+  forms::WindowDC screen(nullptr, forms::WindowDC::Area::Client);
+  // The display's own depth, as a file stores it: 8 bits with the system palette as the
+  // colour table, 16 with 5-6-5 masks, else 32.
+  const int displayBits = ::GetDeviceCaps(screen.get(), BITSPIXEL);
+  const WORD depth = displayBits <= 8 ? 8 : displayBits == 16 ? 16 : 32;
+  struct {
+    BITMAPINFOHEADER header;
+    RGBQUAD table[256];  // or the three masks
+  } info{};
+  size_t tableBytes = 0;
+  info.header.biSize = sizeof info.header;
+  info.header.biWidth = width;
+  info.header.biHeight = height;  // bottom-up, as a bitmap file stores its rows
+  info.header.biPlanes = 1;
+  info.header.biBitCount = depth;
+  info.header.biCompression = depth == 16 ? BI_BITFIELDS : BI_RGB;
+  if (depth == 8) {
+    PALETTEENTRY entries[256] = {};
+    ::GetSystemPaletteEntries(screen.get(), 0, 256, entries);
+    for (int i = 0; i < 256; ++i) info.table[i] = RGBQUAD{entries[i].peBlue, entries[i].peGreen, entries[i].peRed, 0};
+    info.header.biClrUsed = 256;
+    tableBytes = sizeof info.table;
+  } else if (depth == 16) {
+    const DWORD masks[3] = {0xF800, 0x07E0, 0x001F};
+    std::memcpy(info.table, masks, sizeof masks);
+    tableBytes = sizeof masks;
+  }
+  const DWORD stride = ((static_cast<DWORD>(width) * depth + 31) / 32) * 4;
+  info.header.biSizeImage = stride * static_cast<DWORD>(height);
+  BITMAPFILEHEADER file{};
+  file.bfType = 0x4D42;
+  file.bfOffBits = static_cast<DWORD>(sizeof file + sizeof info.header + tableBytes);
+  file.bfSize = file.bfOffBits + info.header.biSizeImage;
+  std::vector<uint8_t> header(file.bfOffBits);
+  std::memcpy(header.data(), &file, sizeof file);
+  std::memcpy(header.data() + sizeof file, &info, file.bfOffBits - sizeof file);
+
+  forms::UniqueDC memory(::CreateCompatibleDC(screen.get()));
+  void* bits = nullptr;
+  forms::UniqueBitmap section(::CreateDIBSection(screen.get(), reinterpret_cast<BITMAPINFO*>(&info.header),
+                                                 DIB_RGB_COLORS, &bits, nullptr, 0));
+  if (!section || !bits) return false;
+  {
+    forms::Selection selected(memory.get(), section.get());
+    if (!::BitBlt(memory.get(), 0, 0, width, height, screen.get(), 0, 0, SRCCOPY)) return false;
+  }
+  ::GdiFlush();
+  double grabbed = Now();
+
+  forms::UniqueFile out(::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (out.get() == INVALID_HANDLE_VALUE) {
+    out.release();
+    return false;
+  }
+  DWORD written = 0;
+  if (!::WriteFile(out.get(), header.data(), static_cast<DWORD>(header.size()), &written, nullptr)) return false;
+  // In pieces of 1 MiB: one WriteFile of the whole section took from 2 to 15 ms at 1080p
+  // (8 MiB) and up to 100 ms at 4K under Wine 8, pieces never more than the least of those.
+  const auto* from = static_cast<const uint8_t*>(bits);
+  for (DWORD done = 0; done < info.header.biSizeImage; done += written) {
+    DWORD piece = std::min<DWORD>(info.header.biSizeImage - done, 1u << 20);
+    if (!::WriteFile(out.get(), from + done, piece, &written, nullptr) || written == 0) return false;
+  }
+  double wrote = Now();
+  bool flushed = ::FlushFileBuffers(out.get());
+  out.reset();
+  double done = Now();
+  times.grab = grabbed - start;
+  times.write = wrote - grabbed;
+  times.flush = done - wrote;
+  return flushed;
+}
+
+double ConversionMs(const forms::Picture& picture) {
+  double start = Now();
+  forms::DibReader dib(picture);
+  if (!dib.ok()) return -1;
+  const int bandRows = dib.BandRows(1u << 20);  // the writer's band
+  std::vector<uint8_t> band(static_cast<size_t>(bandRows) * dib.Stride());
+  volatile uint8_t sink = 0;  // so that no read is left out
+  for (int row = 0; row < dib.Height(); row += bandRows) {
+    int rows = std::min(bandRows, dib.Height() - row);
+    const uint8_t* stored = dib.Rows(row, rows, band.data());
+    if (!stored) return -1;
+    sink = static_cast<uint8_t>(sink + stored[0]);
+  }
+  return Now() - start;
+}
+
+}  // namespace bench

@@ -1,0 +1,26 @@
+// The floor of a capture to a file: the least the system's GDI needs for the same work as
+// ours (the screen's pixels into memory, those bytes into a new file, flushed), with no
+// program logic around it. Our path is measured against it.
+#pragma once
+
+#include <string>
+
+#include "forms/picture.h"
+
+namespace bench {
+
+struct FloorTimes {
+  double grab = 0;   // a DIB section of the screen's size and depth, BitBlt from the screen's DC
+  double write = 0;  // creating the file, writing the header and the section's bits (1 MiB a call)
+  double flush = 0;  // FlushFileBuffers and closing the file
+  double Total() const { return grab + write + flush; }
+};
+
+// One floor round into `path` (a new file); false when a step fails.
+bool FloorCaptureToFile(const std::string& path, FloorTimes& times);
+
+// The time our writer spends getting `picture`'s rows into the file's layout (what it does
+// between the file's writes), over the whole picture in the writer's bands; -1 on failure.
+double ConversionMs(const forms::Picture& picture);
+
+}  // namespace bench
