@@ -18,20 +18,7 @@ using namespace testing_support;
 namespace {
 
 // Print Screen with a modifier held (0 for none), as the keyboard sends it.
-void PressPrintScreen(WORD modifier) {
-  INPUT input[4] = {};
-  int n = 0;
-  auto add = [&](WORD key, DWORD flags) {
-    input[n].type = INPUT_KEYBOARD;
-    input[n].ki.wVk = key;
-    input[n++].ki.dwFlags = flags;
-  };
-  if (modifier) add(modifier, 0);
-  add(VK_SNAPSHOT, 0);
-  add(VK_SNAPSHOT, KEYEVENTF_KEYUP);
-  if (modifier) add(modifier, KEYEVENTF_KEYUP);
-  ::SendInput(static_cast<UINT>(n), input, sizeof input[0]);
-}
+void PressPrintScreen(WORD modifier) { SendKey(VK_SNAPSHOT, modifier); }
 
 // Another program's window on a thread of its own, holding some of the keys and counting
 // the presses it gets.

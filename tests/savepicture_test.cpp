@@ -175,3 +175,24 @@ TEST(SavePicture, NeverReplacesAFileAndLeavesNothingWhenItFails) {
   EXPECT_FALSE(forms::SavePicture(forms::Picture{}, folder.Path() + "\\none.bmp").ok);
   EXPECT_EQ(folder.Files(), std::vector<std::string>{"taken.bmp"});
 }
+
+// A folder whose path is longer in UTF-8 bytes than the system's limit, though not in
+// characters (80 Chinese characters): the file is written there under its own name, and the
+// temporary file is gone.
+TEST(SavePicture, FolderLongerInBytesThanInCharacters) {
+  ASSERT_EQ(::GetACP(), 65001u) << "the program declares UTF-8 as its code page";
+  TempFolder folder;
+  std::string name;
+  for (int i = 0; i < 80; ++i) name += "\xE6\x88\xAA";  // U+622A
+  const std::string deep = folder.Path() + "\\" + name;
+  ASSERT_TRUE(::CreateDirectoryA(deep.c_str(), nullptr));
+  const std::string path = deep + "\\long.bmp";
+  ASSERT_GT(path.size(), size_t{MAX_PATH});
+  forms::Picture picture = MakeDib(24, 10, 10);
+  forms::SaveResult result = forms::SavePicture(picture, path);
+  EXPECT_TRUE(result.ok) << result.reason;
+  EXPECT_TRUE(ReadBitmapFile(path).data == ReadPicture(picture).data);
+  EXPECT_EQ(FilesIn(deep), std::vector<std::string>{"long.bmp"});
+  ::DeleteFileA(path.c_str());
+  ::RemoveDirectoryA(deep.c_str());
+}

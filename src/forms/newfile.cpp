@@ -5,16 +5,6 @@
 
 namespace forms {
 
-namespace {
-
-// The folder part of a path, with its separator.
-std::string FolderOf(const std::string& path) {
-  std::string::size_type slash = path.find_last_of("\\/");
-  return slash == std::string::npos ? std::string(".\\") : path.substr(0, slash + 1);
-}
-
-}  // namespace
-
 std::string SystemReason(DWORD error) {
   char* text = nullptr;
   DWORD length = ::FormatMessageA(
@@ -27,26 +17,32 @@ std::string SystemReason(DWORD error) {
   return reason;
 }
 
+// The temporary file is named after the file to be, with a number that no file holds yet.
+// (GetTempFileName would cut a folder whose UTF-8 name is longer in bytes than in characters.)
 NewFile::NewFile(std::string path) : path_(std::move(path)) {
-  if (!::GetTempFileNameA(FolderOf(path_).c_str(), "vmp", 0, temporary_)) {
-    temporary_[0] = '\0';
-    reason_ = SystemReason(::GetLastError());
-    return;
+  static unsigned attempts = 0;
+  const std::string stem = path_ + "." + std::to_string(::GetCurrentProcessId()) + ".";
+  for (int tries = 0; tries < 100; ++tries) {
+    std::string candidate = stem + std::to_string(++attempts) + ".tmp";
+    HANDLE file = ::CreateFileA(candidate.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+      temporary_ = candidate;
+      file_.reset(file);
+      return;
+    }
+    DWORD error = ::GetLastError();
+    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
+      reason_ = SystemReason(error);
+      return;
+    }
   }
-  // Made by GetTempFileName, except where the folder refused it and Wine still answered a
-  // name: creating it again then gives the system's reason.
-  HANDLE file = ::CreateFileA(temporary_, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    reason_ = SystemReason(::GetLastError());
-    return;
-  }
-  file_.reset(file);
+  reason_ = SystemReason(ERROR_FILE_EXISTS);
 }
 
 NewFile::~NewFile() {
   file_.reset();
-  if (temporary_[0]) ::DeleteFileA(temporary_);
+  if (!temporary_.empty()) ::DeleteFileA(temporary_.c_str());
 }
 
 bool NewFile::Write(const void* data, size_t size) {
@@ -79,7 +75,7 @@ SaveResult NewFile::Finish() {
   if (Ok() && !::FlushFileBuffers(file_.get())) reason_ = SystemReason(::GetLastError());
   file_.reset();
   // The file takes its name only when complete, and never another file's place.
-  if (Ok() && !::MoveFileExA(temporary_, path_.c_str(), MOVEFILE_WRITE_THROUGH)) {
+  if (Ok() && !::MoveFileExA(temporary_.c_str(), path_.c_str(), MOVEFILE_WRITE_THROUGH)) {
     DWORD error = ::GetLastError();
     result.exists = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS;
     reason_ = SystemReason(error);
@@ -88,7 +84,7 @@ SaveResult NewFile::Finish() {
     result.reason = reason_;
     return result;  // the destructor removes the temporary file
   }
-  temporary_[0] = '\0';  // it has its name now
+  temporary_.clear();  // it has its name now
   result.ok = true;
   return result;
 }

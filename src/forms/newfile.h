@@ -35,7 +35,7 @@ class NewFile {
  private:
   using UniqueFile = UniqueHandle<HANDLE, ::CloseHandle>;
   std::string path_;
-  char temporary_[MAX_PATH] = {};
+  std::string temporary_;  // until the file has its name
   UniqueFile file_;
   std::string reason_;
 };

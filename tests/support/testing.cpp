@@ -221,7 +221,7 @@ void DragMouse(int x1, int y1, int x2, int y2) {
   Pump(200);
 }
 
-void PressKey(WORD key, bool shift) {
+void SendKey(WORD key, WORD modifier) {
   INPUT input[4] = {};
   int n = 0;
   auto add = [&](WORD k, DWORD flags) {
@@ -229,11 +229,15 @@ void PressKey(WORD key, bool shift) {
     input[n].ki.wVk = k;
     input[n++].ki.dwFlags = flags;
   };
-  if (shift) add(VK_SHIFT, 0);
+  if (modifier) add(modifier, 0);
   add(key, 0);
   add(key, KEYEVENTF_KEYUP);
-  if (shift) add(VK_SHIFT, KEYEVENTF_KEYUP);
+  if (modifier) add(modifier, KEYEVENTF_KEYUP);
   ::SendInput(static_cast<UINT>(n), input, sizeof input[0]);
+}
+
+void PressKey(WORD key, bool shift) {
+  SendKey(key, shift ? VK_SHIFT : 0);
   Pump(80);
 }
 
@@ -413,10 +417,12 @@ TempFolder::~TempFolder() {
   ::RemoveDirectoryA(path_.c_str());
 }
 
-std::vector<std::string> TempFolder::Files() const {
+std::vector<std::string> TempFolder::Files() const { return FilesIn(path_); }
+
+std::vector<std::string> FilesIn(const std::string& folder) {
   std::vector<std::string> names;
   WIN32_FIND_DATAA found;
-  HANDLE search = ::FindFirstFileA((path_ + "\\*").c_str(), &found);
+  HANDLE search = ::FindFirstFileA((folder + "\\*").c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return names;
   do {
     if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);

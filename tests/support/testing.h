@@ -98,7 +98,9 @@ void ClickMouse(int x, int y);
 void PressButton(DWORD flag);
 // A drag with the left button from one point to another, through the middle.
 void DragMouse(int x1, int y1, int x2, int y2);
-// A real key press and release, with Shift held when `shift`.
+// A key pressed and let go with `modifier` held (0 for none), as the keyboard sends them.
+void SendKey(WORD key, WORD modifier = 0);
+// The same with Shift held when `shift`, and the messages it brings handled.
 void PressKey(WORD key, bool shift = false);
 
 // Process memory in bytes that is private to this process.
@@ -152,6 +154,9 @@ class TempFolder {
  private:
   std::string path_;
 };
+
+// The names of the files in `folder`, sorted.
+std::vector<std::string> FilesIn(const std::string& folder);
 
 bool FileExists(const std::string& path);
 
