@@ -7,13 +7,11 @@
 #include <memory>
 
 #include "commandline/Arguments.h"
-#include "commandline/Utf8.h"
 #include "forms/app.h"
 #include "support/testing.h"
 
 using namespace testing_support;
-using modCommandLine::Utf8;
-using modCommandLine::Wide;
+using forms::Widen;
 
 namespace {
 
@@ -47,8 +45,8 @@ class Program {
   enum class Output { Pipes, None, Inherited };
   explicit Program(const std::vector<std::string>& args, const std::string& folder = "",
                    Output output = Output::Pipes) {
-    std::wstring line = Quoted(Wide(forms::App::Path() + "\\vmPictorel.exe"));
-    for (const std::string& arg : args) line += L" " + Quoted(Wide(arg));
+    std::wstring line = Quoted(Widen(forms::App::Path() + "\\vmPictorel.exe"));
+    for (const std::string& arg : args) line += L" " + Quoted(Widen(arg));
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     DWORD flags = 0;
@@ -62,7 +60,7 @@ class Program {
     } else if (output == Output::None) {
       flags = DETACHED_PROCESS;
     }
-    std::wstring directory = Wide(folder);
+    std::wstring directory = Widen(folder);
     ok_ = ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, output == Output::Pipes, flags, nullptr,
                            folder.empty() ? nullptr : directory.c_str(), &startup, &process_);
     if (startup.hStdOutput) ::CloseHandle(startup.hStdOutput);
@@ -397,13 +395,13 @@ TEST(CommandLineRun, FoldersAndNamesInAnyScript) {
   if (::GetACP() != CP_UTF8) GTEST_SKIP() << "the program's code page is " << ::GetACP() << ", not UTF-8";
   TempFolder folder;
   std::string inside = folder.Path() + "\\Снимки экрана";
-  ::CreateDirectoryW(Wide(inside).c_str(), nullptr);
+  ::CreateDirectoryW(Widen(inside).c_str(), nullptr);
   Outcome r = RunProgram({"/capture", "screen", "/out", inside, "/name", "截图"});
   EXPECT_EQ(r.exitCode, 0u) << r.err;
   EXPECT_EQ(r.out, inside + "\\截图0.bmp\r\n");
-  EXPECT_NE(::GetFileAttributesW(Wide(inside + "\\截图0.bmp").c_str()), INVALID_FILE_ATTRIBUTES);
-  ::DeleteFileW(Wide(inside + "\\截图0.bmp").c_str());
-  ::RemoveDirectoryW(Wide(inside).c_str());
+  EXPECT_NE(::GetFileAttributesW(Widen(inside + "\\截图0.bmp").c_str()), INVALID_FILE_ATTRIBUTES);
+  ::DeleteFileW(Widen(inside + "\\截图0.bmp").c_str());
+  ::RemoveDirectoryW(Widen(inside).c_str());
 }
 
 TEST(CommandLineRun, WithoutHandlesItWritesToTheParentsConsole) {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "commandline/Arguments.h"
-#include "commandline/Utf8.h"
+#include "forms/app.h"
 
 using modCommandLine::Parse;
 using modCommandLine::Request;
@@ -90,7 +90,9 @@ TEST(CommandLine, DelayIsSecondsWithinAnHour) {
   }
 }
 
+// The program's code page is UTF-8 (its manifest says so): arguments in any script cross whole.
 TEST(CommandLine, WideArgumentsBecomeUtf8Whole) {
+  ASSERT_EQ(::GetACP(), 65001u);
   struct Case { const wchar_t* wide; const char* utf8; } cases[] = {
       {L"", ""},
       {L"C:\\shots", "C:\\shots"},
@@ -99,7 +101,7 @@ TEST(CommandLine, WideArgumentsBecomeUtf8Whole) {
       {L"caf\u00e9 \U0001F4F7", "café 📷"},  // a character beyond 16 bits, as a surrogate pair
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(modCommandLine::Utf8(c.wide), c.utf8);
-    EXPECT_EQ(modCommandLine::Wide(c.utf8), c.wide);
+    EXPECT_EQ(forms::Narrow(c.wide), c.utf8);
+    EXPECT_EQ(forms::Widen(c.utf8), c.wide);
   }
 }

@@ -1,6 +1,6 @@
 #include "commandline/Console.h"
 
-#include "commandline/Utf8.h"
+#include "forms/app.h"
 
 namespace modCommandLine {
 
@@ -40,7 +40,7 @@ void Console::Write(HANDLE handle, const std::string& text) {
   DWORD mode = 0, written = 0;
   if (::GetConsoleMode(handle, &mode)) {
     // A console shows characters, whatever its code page.
-    std::wstring wide = Wide(lines);
+    std::wstring wide = forms::Widen(lines);
     ::WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
   } else {
     ::WriteFile(handle, lines.data(), static_cast<DWORD>(lines.size()), &written, nullptr);

@@ -4,7 +4,6 @@
 #include <shellapi.h>
 
 #include "capture/modKestrand.h"
-#include "commandline/Utf8.h"
 #include "forms/app.h"
 #include "save/modBrowse.h"
 #include "selection/frmCaptureRectangle.h"
@@ -32,17 +31,17 @@ int Fail(Console& console, const std::string& text) {
 
 // The folder as a full path; the current one for "".
 std::string FullFolder(const std::string& folder) {
-  std::wstring given = folder.empty() ? L"." : Wide(folder);
+  std::wstring given = folder.empty() ? L"." : forms::Widen(folder);
   DWORD length = ::GetFullPathNameW(given.c_str(), 0, nullptr, nullptr);
   if (length == 0) return folder;
   std::wstring full(length, L'\0');
   length = ::GetFullPathNameW(given.c_str(), length, full.data(), nullptr);
   full.resize(length);
-  return Utf8(full);
+  return forms::Narrow(full.c_str());
 }
 
 bool IsFolder(const std::string& path) {
-  DWORD attributes = ::GetFileAttributesW(Wide(path).c_str());
+  DWORD attributes = ::GetFileAttributesW(forms::Widen(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
@@ -105,7 +104,7 @@ std::vector<std::string> Arguments() {
   int count = 0;
   LPWSTR* wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
   std::vector<std::string> args;
-  for (int i = 1; wide && i < count; ++i) args.push_back(Utf8(wide[i]));
+  for (int i = 1; wide && i < count; ++i) args.push_back(forms::Narrow(wide[i]));
   ::LocalFree(wide);
   return args;
 }

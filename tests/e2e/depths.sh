@@ -19,12 +19,13 @@ stop_display() {
 trap 'stop_display; cleanup' EXIT
 
 for depth in 24 16 8; do
-  for _ in $(seq 50); do
-    n=$((200 + RANDOM % 300))
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { export DISPLAY=":$n"; break; }
-  done
-  Xvfb "$DISPLAY" -screen 0 1024x768x"$depth" -nolisten tcp >/dev/null 2>&1 &
+  # Xvfb picks a free display number itself and writes it once it is ready: a number
+  # picked here could be taken by another server between the look and the start.
+  : >"$work/display"
+  Xvfb -displayfd 3 -screen 0 1024x768x"$depth" -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
   xvfb=$!
+  wait_for 10 test -s "$work/display" || fail "no $depth-bit display"
+  export DISPLAY=":$(head -n1 "$work/display")"
   wait_for 5 xdpyinfo >/dev/null 2>&1 || fail "no $depth-bit display"
   sleep 0.5
   cp -a "$base_prefix" "$work/prefix"
