@@ -108,16 +108,19 @@ option_automatic=(430 225)
 name_box=(444 268)
 select_folder=(451 300)
 
-set_name() {  # the sequence name, typed as a user would
+set_name() {  # the sequence name, typed as a user would (pasted, outside the keyboard's map)
   click_at "${name_box[@]}"
-  # A character outside the keyboard's map is typed through a key that xdotool maps to it
-  # first, and Wine may take the key before it has seen the new map (seen with Chinese: the
-  # first character lost). Typed twice, the second time over the first, every key is known.
-  local round
-  for round in 1 2; do
-    xdotool key Home key shift+End type --delay 40 "$1"
-    sleep 0.2
-  done
+  xdotool key Home key shift+End
+  if LC_ALL=C grep -q '^[ -~]*$' <<<"$1"; then
+    xdotool type --delay 20 "$1"
+  else
+    # xdotool types a character outside the keyboard's map through a key that it maps to it
+    # first, and Wine may take the key before it has seen the new map: characters are lost.
+    # A user with another script pastes the name, or has a keyboard of that script.
+    printf '%s' "$1" | xclip -selection clipboard >/dev/null 2>&1
+    xdotool key ctrl+v
+  fi
+  sleep 0.2
 }
 
 # A picture of our own on the screen, at +X+Y, WxH; ImageMagick shows it in a plain X window.
