@@ -20,7 +20,10 @@ void frmMain::Form_Resize() {
 // close end the program, once the user says so.
 void frmMain::Form_QueryUnload(int& cancel, int /*unloadMode*/) {
   if (WindowState() == forms::vbMinimized) {
-    if (forms::MsgBox("Exit Vellamoor Pictorel?", MB_YESNO | MB_ICONQUESTION, "Exit") != IDYES)
+    // Asked with no window of ours shown: the question comes to the front with the keyboard,
+    // so that Enter or Esc answers it, whatever held the keys when the popup closed.
+    if (forms::MsgBox("Exit Vellamoor Pictorel?", MB_YESNO | MB_ICONQUESTION | MB_SETFOREGROUND,
+                      "Exit") != IDYES)
       cancel = 1;
   } else {
     cancel = 1;

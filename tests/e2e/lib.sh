@@ -48,6 +48,8 @@ file_exit() { xdotool mousemove $(at 16 -9) sleep 0.3 click 1 sleep 0.5 mousemov
 
 program_running() { kill -0 "$pid" 2>/dev/null; }
 main_visible() { xdotool search --onlyvisible --name '^Vellamoor Pictorel$' >/dev/null 2>&1; }
+# Whether the X window has the input focus, itself or through a window of its own.
+has_keyboard() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 tray_present() { xdotool search --onlyvisible --name '^Wine System Tray$' >/dev/null 2>&1; }
 
 # A point of the main window's client area, in screen pixels.
