@@ -64,9 +64,9 @@ main_visible || fail "the popup's selected area left the window hidden"
 # made ours the foreground): the capture says so, writes nothing, and the window is back.
 close_box
 popup_item active
-wait_for 5 bash -c "[ \$(xdotool search --onlyvisible --name '^Vellamoor Pictorel\$' | wc -l) -ge 2 ]" ||
-  fail "the popup's active window neither captured nor said why"
-xdotool key Return; sleep 1
+box=$(message_box)
+[ -n "$box" ] || fail "the popup's active window neither captured nor said why"
+answer "$box" Return; sleep 1
 [ -e "$out/capture5.bmp" ] && fail "the popup's capture of nothing wrote capture5.bmp"
 main_visible || fail "the popup's active window left the window hidden"
 pass "all three from the popup menu"

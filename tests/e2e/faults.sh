@@ -13,14 +13,11 @@ unmount_all() {
 }
 trap 'unmount_all; cleanup' EXIT
 
-# The message box carries the program's name as its title, beside the main window.
 told() {
-  for _ in $(seq 50); do
-    [ "$(xdotool search --onlyvisible --name '^Vellamoor Pictorel$' 2>/dev/null | wc -l)" -ge 2 ] && break
-    sleep 0.1
-  done
-  [ "$(xdotool search --onlyvisible --name '^Vellamoor Pictorel$' 2>/dev/null | wc -l)" -ge 2 ] || fail "$1: no message"
-  xdotool key Return; sleep 0.5
+  local box
+  box=$(message_box)
+  [ -n "$box" ] || fail "$1: no message"
+  answer "$box" Return; sleep 0.5
 }
 
 start_program

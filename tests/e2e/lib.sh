@@ -96,6 +96,22 @@ find_window() {
   return 0
 }
 
+# A message box carries the program's name as its title, beside the main window: its id,
+# waiting up to 5 s; empty when none came.
+message_box() {
+  for _ in $(seq 50); do
+    xdotool search --onlyvisible --name '^Vellamoor Pictorel$' 2>/dev/null | grep -vx "$main" | head -1 && return 0
+    sleep 0.1
+  done
+  return 0
+}
+
+# Answers a box with a key, once the box holds the keyboard (a key sent before would be lost).
+answer() {  # answer WINDOW KEY
+  wait_for 5 has_keyboard "$1" || fail "the box $(xdotool getwindowname "$1" 2>/dev/null) does not take the keyboard"
+  xdotool key "$2"
+}
+
 wait_for() {  # wait_for SECONDS command...
   local limit=$1; shift
   for _ in $(seq $((limit * 10))); do "$@" && return 0; sleep 0.1; done

@@ -12,11 +12,11 @@ click_at "${option_automatic[@]}"
 messages() { xdotool search --onlyvisible --name '^Vellamoor Pictorel$' 2>/dev/null | grep -vx "$main" | wc -l; }
 
 capture_button "${button_active[@]}"
-wait_for 5 bash -c "[ \$(xdotool search --onlyvisible --name '^Vellamoor Pictorel\$' | wc -l) -ge 2 ]" ||
-  fail "Capture Active Window with no window in front said nothing"
+box=$(message_box)
+[ -n "$box" ] || fail "Capture Active Window with no window in front said nothing"
 main_visible || fail "the message came before the main window was back"
 [ "$(messages)" = 1 ] || fail "not one message but $(messages)"
-xdotool key Return; sleep 1
+answer "$box" Return; sleep 1
 [ "$(messages)" = 0 ] || fail "a second message followed"
 ls "$out"/*.bmp >/dev/null 2>&1 && fail "a file was written: $(ls "$out")"
 pass "Capture Active Window with nothing in front says so and writes nothing"
@@ -24,10 +24,10 @@ pass "Capture Active Window with nothing in front says so and writes nothing"
 # The same from the icon's popup menu, with the window in the notification area.
 close_box
 popup_item active
-wait_for 5 bash -c "[ \$(xdotool search --onlyvisible --name '^Vellamoor Pictorel\$' | wc -l) -ge 2 ]" ||
-  fail "the popup's Capture Active Window with no window in front said nothing"
+box=$(message_box)
+[ -n "$box" ] || fail "the popup's Capture Active Window with no window in front said nothing"
 main_visible || fail "the popup's message came before the main window was back"
-xdotool key Return; sleep 1
+answer "$box" Return; sleep 1
 [ "$(messages)" = 0 ] || fail "a second message followed the popup's"
 ls "$out"/*.bmp >/dev/null 2>&1 && fail "the popup's capture of nothing wrote $(ls "$out")"
 pass "the same from the icon's popup menu"

@@ -27,8 +27,7 @@ pass "File > Exit sends the window to the notification area"
 popup_item exit
 box=$(find_window Exit)
 [ -n "$box" ] || fail "Exit Pictorel asks nothing"
-wait_for 5 has_keyboard "$box" || fail "the question does not take the keyboard"
-xdotool key n
+answer "$box" n
 wait_for 5 bash -c '! xdotool search --onlyvisible --name "^Exit$" >/dev/null 2>&1' ||
   fail "N does not answer the question"
 program_running || fail "No ended the program"
@@ -39,8 +38,7 @@ pass "No keeps the program in the notification area"
 popup_item exit
 box=$(find_window Exit)
 [ -n "$box" ] || fail "the second Exit Pictorel asks nothing"
-wait_for 5 has_keyboard "$box" || fail "the second question does not take the keyboard"
-xdotool key Return
+answer "$box" Return
 wait_for 10 eval '! program_running' || fail "Yes left the process running"
 wait_for 5 bash -c '! xdotool search --onlyvisible --name "^Wine System Tray$" >/dev/null 2>&1' ||
   fail "Yes left the icon behind"
