@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Capture-to-file benchmark: grabbing the whole screen into a file with vmPictorel's code,
 # beside the floor (the least Wine's GDI needs for the same work), xwd and ImageMagick's
-# import, on virtual displays of 1920x1080 and 3840x2160 at 24 bits. Prints the medians,
-# ours over the floor, the peers' medians over ours, and the save's peak memory; the
-# command line as a whole process beside Wine's own start. Then, on the same displays and
+# import (and scrot for PNG), on virtual displays of 1920x1080 and 3840x2160 at 24 bits.
+# Prints the medians, ours over the floor, the peers' medians over ours, and the save's peak
+# memory; the command line as a whole process beside Wine's own start, writing a bitmap and
+# writing PNG. Then, on the same displays and
 # on 8-bit palette displays of both sizes, the selection overlay's redraw per pointer move.
 #
 # Usage, from the project's folder:  bash bench/run.sh     (RUNS=30 bash bench/run.sh for more)
@@ -15,7 +16,7 @@ runs=${RUNS:-15}
 moves=${MOVES:-300}
 sizes=(1920x1080 3840x2160)
 
-for tool in hyperfine xwd import display compare xdotool Xvfb wine; do
+for tool in hyperfine xwd import scrot display compare xdotool Xvfb wine; do
   command -v "$tool" >/dev/null || { echo "run.sh: $tool is missing: bash tools/deps.sh" >&2; exit 1; }
 done
 
@@ -32,9 +33,10 @@ program_exe="$PWD/build/i686/bin/vmPictorel.exe"
 work=$(mktemp -d)
 logs=build/bench   # each tool's own output, for a closer look
 mkdir -p "$logs"
-rm -f "$logs/ours.bmp" "$logs/shot.xwd" "$logs/cli.bmp" "$logs/ours.png" "$logs/shot.png"
+rm -f "$logs/ours.bmp" "$logs/shot.xwd" "$logs/cli.bmp" "$logs/ours.png" "$logs/shot.png" \
+  "$logs/capture1.png" "$logs/scrot.png"
 work_win="Z:${work//\//\\}"   # the same folder as the Windows program sees it
-mkdir "$work/cli"   # the command line's files: each run writes the next number
+mkdir "$work/cli" "$work/cli-png"   # the command line's files: each run writes the next number
 xvfb="" picture=""
 stop_display() {
   if [ -n "$picture" ]; then kill "$picture" 2>/dev/null || true; wait "$picture" 2>/dev/null || true; fi
@@ -59,6 +61,7 @@ start_display() {
 
 declare -A in_process whole xwd import bitmap save_peak differ
 declare -A png_in png_whole png_import png_size import_size png_peak png_differ
+declare -A png_cli png_scrot scrot_size png_cli_differ png_wine_start
 declare -A floor_in paired floor_whole cli wine_start cli_differ
 declare -A outline_move whole_move load
 
@@ -131,18 +134,29 @@ for size in "${sizes[@]}"; do
   differ[$size]=$(compare -metric AE "$work/ours.bmp" "$work/shot.xwd" null: 2>&1 || true)
   [ "${differ[$size]}" = 0 ] || cp "$work/ours.bmp" "$work/shot.xwd" "$logs/"   # to look at
 
-  # PNG: ours inside one program and as a fresh process, beside import writing PNG.
+  # PNG: ours inside one program and as a fresh process, the command line with /png, beside
+  # import and scrot writing PNG, and Wine's own start in the same series.
   wine "$exe" --runs "$runs" --out "$work_win" --png | tr -d '\r' >"$logs/png-in-process-$size.txt"
   png_in[$size]=$(awk '/^grab\+save:/ {print $3}' "$logs/png-in-process-$size.txt")
   png_peak[$size]=$(awk '/^save peak extra:/ {print $6, $7}' "$logs/png-in-process-$size.txt" | tr -d '()')
   hyperfine -N --style basic --warmup 2 --runs "$runs" --export-csv "$logs/png-whole-$size.csv" \
       --prepare "rm -f $work/ours.png" --prepare "rm -f $work/shot.png" \
+      --prepare "rm -f $work/cli-png/capture1.png" --prepare "rm -f $work/scrot.png" --prepare true \
       -n ours "wine $exe --once --png --out '$work_win\\ours.png'" \
-      -n import "import -window root $work/shot.png" >"$logs/png-whole-$size.txt" 2>&1 \
+      -n import "import -window root $work/shot.png" \
+      -n cli "wine $program_exe /capture screen /png /out '$work_win\\cli-png'" \
+      -n scrot "scrot $work/scrot.png" \
+      -n "wine start" "wine cmd /c exit" >"$logs/png-whole-$size.txt" 2>&1 \
     || { cat "$logs/png-whole-$size.txt" >&2; exit 1; }
   png_median_ms() { awk -F, -v n="$1" '$1 == n {printf "%.1f", $4 * 1000}' "$logs/png-whole-$size.csv"; }
   png_whole[$size]=$(png_median_ms ours)
   png_import[$size]=$(png_median_ms import)
+  png_cli[$size]=$(png_median_ms cli)
+  png_scrot[$size]=$(png_median_ms scrot)
+  png_wine_start[$size]=$(png_median_ms "wine start")
+  scrot_size[$size]=$(stat -c %s "$work/scrot.png")
+  png_cli_differ[$size]=$(compare -metric AE "$work/cli-png/capture1.png" "$work/scrot.png" null: 2>&1 || true)
+  [ "${png_cli_differ[$size]}" = 0 ] || cp "$work/cli-png/capture1.png" "$work/scrot.png" "$logs/"
   png_size[$size]=$(stat -c %s "$work/ours.png")
   import_size[$size]=$(stat -c %s "$work/shot.png")
   png_differ[$size]=$(compare -metric AE "$work/ours.png" "$work/shot.png" null: 2>&1 || true)
@@ -219,6 +233,16 @@ for s in "${sizes[@]}"; do
     "${png_size[$s]}" "${import_size[$s]}" "$(ratio "${png_size[$s]}" "${import_size[$s]}")" "${png_differ[$s]}"
 done
 echo "PNG save peak memory above the level before it: $(for s in "${sizes[@]}"; do printf '%s %s  ' "$s" "${png_peak[$s]}"; done)"
+echo
+echo "The command line writing PNG as a whole process, medians in ms over $runs runs"
+echo "  cli: wine vmPictorel.exe /capture screen /png /out FOLDER; wine start: wine cmd /c exit"
+printf '%-10s %9s %11s %16s %9s %9s %12s %12s %22s\n' screen cli "wine start" "cli - wine start" scrot import \
+  "scrot / cli" "scrot bytes" "pixels unlike scrot's"
+for s in "${sizes[@]}"; do
+  printf '%-10s %9.1f %11.1f %16s %9.1f %9.1f %12s %12s %22s\n' "$s" "${png_cli[$s]}" "${png_wine_start[$s]}" \
+    "$(minus "${png_cli[$s]}" "${png_wine_start[$s]}")" "${png_scrot[$s]}" "${png_import[$s]}" \
+    "$(ratio "${png_scrot[$s]}" "${png_cli[$s]}")" "${scrot_size[$s]}" "${png_cli_differ[$s]}"
+done
 echo
 echo "Selection overlay: ms from a pointer move until its repaint is on the display, $moves moves"
 echo "  outline: as the overlay repaints (the old and the new outline only)"

@@ -9,7 +9,7 @@ packages=(
   wine wine64 wine32:i386
   xvfb xauth x11-utils x11-apps xdotool xclip imagemagick procps fonts-dejavu-core
   googletest
-  hyperfine   # bench/run.sh
+  hyperfine scrot   # bench/run.sh
   # What Wine recommends for a desktop program: its own fonts (Tahoma, Marlett for the caption
   # buttons) and the X extensions it draws and reads input with, for 64- and 32-bit Wine alike.
   fonts-wine
