@@ -4,8 +4,8 @@
 # import (and scrot for PNG), on virtual displays of 1920x1080 and 3840x2160 at 24 bits.
 # Prints the medians, ours over the floor, the peers' medians over ours, and the save's peak
 # memory; the command line as a whole process beside Wine's own start, writing a bitmap and
-# writing PNG. Then, on the same displays and
-# on 8-bit palette displays of both sizes, the selection overlay's redraw per pointer move.
+# writing PNG. Then, on the same displays and on 8-bit palette displays of both sizes, the
+# selection overlay's redraw per pointer move.
 #
 # Usage, from the project's folder:  bash bench/run.sh     (RUNS=30 bash bench/run.sh for more)
 # MOVES=600 bash bench/run.sh drags the overlay's box through more moves.
