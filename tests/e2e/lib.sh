@@ -48,8 +48,14 @@ file_exit() { xdotool mousemove $(at 16 -9) sleep 0.3 click 1 sleep 0.5 mousemov
 
 program_running() { kill -0 "$pid" 2>/dev/null; }
 main_visible() { xdotool search --onlyvisible --name '^Vellamoor Pictorel$' >/dev/null 2>&1; }
-# Whether the X window has the input focus, itself or through a window of its own.
-has_keyboard() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+# Whether the X input focus is on a window of WINDOW's process: Wine hands the keys on to the
+# window it has made active (a box over the main window, say), but never across processes.
+has_keyboard() {  # has_keyboard WINDOW
+  local focus owner
+  owner=$(xdotool getwindowpid "$1" 2>/dev/null) || return 1
+  focus=$(xdotool getwindowfocus 2>/dev/null) || return 1
+  [ "$(xdotool getwindowpid "$focus" 2>/dev/null)" = "$owner" ]
+}
 tray_present() { xdotool search --onlyvisible --name '^Wine System Tray$' >/dev/null 2>&1; }
 
 # A point of the main window's client area, in screen pixels.
@@ -106,7 +112,8 @@ message_box() {
   return 0
 }
 
-# Answers a box with a key, once the box holds the keyboard (a key sent before would be lost).
+# Answers a box of the program with a key, once the program holds the keyboard (a key sent
+# before would go to another program, the notification area say).
 answer() {  # answer WINDOW KEY
   wait_for 5 has_keyboard "$1" || fail "the box $(xdotool getwindowname "$1" 2>/dev/null) does not take the keyboard"
   xdotool key "$2"
