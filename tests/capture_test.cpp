@@ -96,6 +96,27 @@ TEST(Capture, ForegroundWindowIncludesItsFrame) {
   ExpectPattern(clientPart, 0, 0, inner.right, inner.bottom);
 }
 
+TEST(Capture, DesktopOrAMinimisedWindowInFrontIsNoWindowToCapture) {
+  PatternWindow window(150, 120, 320, 240, /*framed=*/true);
+  ::SetForegroundWindow(window.hwnd());
+  Pump(150);
+  ASSERT_EQ(modKestrand::WindowInFront(), window.hwnd());
+
+  // Wine makes its desktop the foreground while the keyboard is with a window not its own.
+  ::SetForegroundWindow(::GetDesktopWindow());
+  Pump(150);
+  ASSERT_EQ(::GetForegroundWindow(), ::GetDesktopWindow());
+  EXPECT_EQ(modKestrand::WindowInFront(), nullptr);
+  EXPECT_FALSE(modKestrand::GrabForegroundWindow()) << "the desktop taken as the window in front";
+
+  ::ShowWindow(window.hwnd(), SW_SHOWMINIMIZED);
+  ::SetForegroundWindow(window.hwnd());
+  Pump(150);
+  ASSERT_EQ(::GetForegroundWindow(), window.hwnd());
+  ASSERT_TRUE(::IsIconic(window.hwnd()));
+  EXPECT_FALSE(modKestrand::GrabForegroundWindow()) << "a minimised window taken as the window in front";
+}
+
 TEST(Capture, OddSizesAndPlacesGiveAPictureOnlyOfSomething) {
   // What the system answers for a bitmap of no size: its shared 1x1 stock bitmap.
   HDC screen = ::GetDC(nullptr);

@@ -148,10 +148,15 @@ RECT CaptureRectangle(const RECT& window, const std::optional<RECT>& frameBounds
   return !empty && inside ? b : window;
 }
 
+HWND WindowInFront() {
+  HWND front = ::GetForegroundWindow();
+  return front == ::GetDesktopWindow() || front == ::GetShellWindow() ? nullptr : front;
+}
+
 forms::Picture GrabForegroundWindow() {
-  HWND foreground = ::GetForegroundWindow();
+  HWND foreground = WindowInFront();
   forms::DoEvents();
-  if (!foreground || !::IsWindowVisible(foreground)) return forms::Picture{};
+  if (!foreground || !::IsWindowVisible(foreground) || ::IsIconic(foreground)) return forms::Picture{};
   RECT rect{0, 0, 0, 0};
   ::GetWindowRect(foreground, &rect);
   int width = 0, height = 0;

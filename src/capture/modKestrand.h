@@ -21,8 +21,14 @@ forms::Picture GrabWindowArea(HWND hWndSource, bool UseClientArea, int Left, int
 // The whole screen, in physical pixels.
 forms::Picture GrabEntireScreen();
 
-// The foreground window as the user sees it, frame and caption included; no picture when
-// no window is in front, or its rectangle has no size that fits in 32 bits.
+// The foreground window; none where there is none or it is the desktop or the shell's desktop
+// window (Wine makes its desktop the foreground while the keyboard is with a window that is
+// not Wine's): the desktop is no window in front.
+HWND WindowInFront();
+
+// The window in front as the user sees it, frame and caption included; no picture when no
+// window is in front, it is hidden or minimised, or its rectangle has no size that fits in
+// 32 bits.
 forms::Picture GrabForegroundWindow();
 
 // The part of a window that an active-window capture takes, in screen coordinates: the

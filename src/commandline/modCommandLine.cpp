@@ -58,18 +58,8 @@ void Wait(int ms) {
 
 // The window in front, or no picture with the reason there is none to capture.
 forms::Picture GrabWindowInFront(std::string& problem) {
-  const char* const none = "There is no window in front to capture.";
-  HWND front = ::GetForegroundWindow();
-  RECT rect{};
-  // The desktop itself (which Wine reports when nothing is active) is no window in front.
-  bool desktop = front == ::GetDesktopWindow() || front == ::GetShellWindow();
-  if (!front || desktop || !::IsWindowVisible(front) || ::IsIconic(front) || !::GetWindowRect(front, &rect) ||
-      rect.right <= rect.left || rect.bottom <= rect.top) {
-    problem = none;
-    return forms::Picture{};
-  }
   forms::Picture picture = modKestrand::GrabForegroundWindow();
-  if (!picture) problem = none;
+  if (!picture) problem = "There is no window in front to capture.";
   return picture;
 }
 

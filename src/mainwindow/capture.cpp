@@ -50,8 +50,10 @@ void frmMain::imgEntire_Click() {
   SaveStep();
 }
 
-// The first shown top-level window under ours in z-order, as the user sees them.
+// The first shown top-level window under ours in z-order, as the user sees them; none when
+// ours is not shown (in the notification area), since then no window was seen under it.
 HWND frmMain::WindowBelow() const {
+  if (!::IsWindowVisible(hwnd()) || ::IsIconic(hwnd())) return nullptr;
   for (HWND w = ::GetWindow(hwnd(), GW_HWNDNEXT); w; w = ::GetWindow(w, GW_HWNDNEXT)) {
     if (::IsWindowVisible(w) && !::IsIconic(w) && !(::GetWindowLongA(w, GWL_EXSTYLE) & WS_EX_TOOLWINDOW))
       return w;
@@ -63,11 +65,11 @@ HWND frmMain::WindowBelow() const {
 // later (Wine) or not at all, wait a moment for it, then bring forward the window that was
 // under ours: the capture is of a window, not of nothing.
 void frmMain::AwaitForeground(HWND below) {
-  for (DWORD start = ::GetTickCount(); !::GetForegroundWindow() && ::GetTickCount() - start < 500;) {
+  for (DWORD start = ::GetTickCount(); !modKestrand::WindowInFront() && ::GetTickCount() - start < 500;) {
     ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
     DoEvents();
   }
-  if (!::GetForegroundWindow() && below) {
+  if (!modKestrand::WindowInFront() && below) {
     ::SetForegroundWindow(below);
     DoEvents();
   }
