@@ -95,7 +95,7 @@ double ConversionMs(const forms::Picture& picture) {
   forms::DibReader dib(picture);
   if (!dib.ok()) return -1;
   const int bandRows = dib.BandRows(1u << 20);  // the writer's band
-  std::vector<uint8_t> band(dib.RowsNeedScratch() ? static_cast<size_t>(bandRows) * dib.Stride() : 0);
+  std::vector<uint8_t> band(dib.ScratchBytes(bandRows));
   volatile uint8_t sink = 0;  // so that no read is left out
   for (int row = 0; row < dib.Height(); row += bandRows) {
     int rows = std::min(bandRows, dib.Height() - row);

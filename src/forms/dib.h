@@ -62,9 +62,11 @@ class DibReader {
   // memory; else read into `scratch` as ReadRows does. `scratch` holds count * Stride()
   // bytes; nullptr when the rows could not be read.
   const uint8_t* Rows(int first, int count, uint8_t* scratch) const;
-  // Whether Rows writes into its `scratch` (false: the bitmap's own memory is given, and a
-  // caller needs no room of its own for the rows).
-  bool RowsNeedScratch() const { return !stored_ || BitCount() == 32; }
+  // The bytes of `scratch` that Rows needs for `count` rows: none where it gives the bitmap's
+  // own memory.
+  size_t ScratchBytes(int count) const {
+    return !stored_ || BitCount() == 32 ? static_cast<size_t>(count) * Stride() : 0;
+  }
 
  private:
   BITMAPINFO* Request(std::vector<uint8_t>& copy) const;

@@ -32,7 +32,7 @@ SaveResult SavePicture(const Picture& picture, const std::string& path) {
   NewFile out(path);
   out.Write(&file, sizeof file) && out.Write(dib.Info().data(), dib.Info().size());
   const int bandRows = dib.BandRows(kBandBytes);
-  std::vector<uint8_t> band(dib.RowsNeedScratch() ? static_cast<size_t>(bandRows) * dib.Stride() : 0);
+  std::vector<uint8_t> band(dib.ScratchBytes(bandRows));
   for (int row = 0; out.Ok() && row < dib.Height(); row += bandRows) {
     int rows = std::min(bandRows, dib.Height() - row);
     // The bitmap's own rows where they are the file's already, else a converted copy in `band`.
