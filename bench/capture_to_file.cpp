@@ -29,8 +29,8 @@
 
 #include "capture/modKestrand.h"
 #include "floor.h"
-#include "forms/savepicture.h"
-#include "forms/savepng.h"
+#include "picture/savepicture.h"
+#include "picture/savepng.h"
 #include "timing.h"
 #include "wic_png.h"
 
@@ -44,30 +44,30 @@ double MiB(double bytes) { return bytes / (1024.0 * 1024.0); }
 // What the rounds write.
 enum class Format { Bitmap, Png, WicPng };
 Format g_format = Format::Bitmap;
-forms::PngSettings g_png;
+picture::PngSettings g_png;
 const char* Extension() { return g_format == Format::Bitmap ? ".bmp" : ".png"; }
 
-forms::SaveResult Save(const forms::Picture& picture, const std::string& path) {
+picture::SaveResult Save(const picture::Picture& picture, const std::string& path) {
   switch (g_format) {
     case Format::Png:
-      return forms::SavePng(picture, path, g_png);
+      return picture::SavePng(picture, path, g_png);
     case Format::WicPng: {
-      forms::SaveResult result;
+      picture::SaveResult result;
       result.ok = bench::SaveWicPng(picture, path);
       if (!result.ok) result.reason = "the imaging component failed";
       return result;
     }
     default:
-      return forms::SavePicture(picture, path);
+      return picture::SavePicture(picture, path);
   }
 }
 
 // Grabs and saves once; false (with the reason printed) when either fails.
 bool CaptureToFile(const std::string& path, double* grabMs = nullptr, double* saveMs = nullptr) {
   double start = Now();
-  forms::Picture picture = modKestrand::GrabEntireScreen();
+  picture::Picture picture = modKestrand::GrabEntireScreen();
   double grabbed = Now();
-  forms::SaveResult saved = Save(picture, path);
+  picture::SaveResult saved = Save(picture, path);
   double done = Now();
   if (!saved.ok) {
     std::fprintf(stderr, "saving %s failed: %s\n", path.c_str(), saved.reason.c_str());
@@ -99,7 +99,7 @@ struct SaveMemory {
 // level while the save runs; the counter counts only when the save raised it.
 SaveMemory MeasureSave(const std::string& path) {
   SaveMemory result;
-  forms::Picture picture = modKestrand::GrabEntireScreen();
+  picture::Picture picture = modKestrand::GrabEntireScreen();
   BITMAP info{};
   ::GetObjectA(picture.Bitmap(), sizeof info, &info);
   result.bitmapBytes = static_cast<SIZE_T>(info.bmWidth) * static_cast<SIZE_T>(info.bmHeight) *
@@ -245,7 +245,7 @@ int main(int argc, char** argv) {
     } else if (!std::strcmp(argv[i], "--strategy") && i + 1 < argc) {
       g_png.strategy = std::atoi(argv[++i]);
     } else if (!std::strcmp(argv[i], "--filter") && i + 1 < argc) {
-      g_png.filter = static_cast<forms::PngSettings::Filter>(std::atoi(argv[++i]));
+      g_png.filter = static_cast<picture::PngSettings::Filter>(std::atoi(argv[++i]));
     } else if (!std::strcmp(argv[i], "--floor")) {
       floor = true;
     } else if (!std::strcmp(argv[i], "--out") && i + 1 < argc) {

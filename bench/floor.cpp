@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "forms/dib.h"
-#include "forms/handle.h"
+#include "picture/dib.h"
+#include "handles/handle.h"
 #include "timing.h"
 
 namespace bench {
@@ -16,7 +16,7 @@ namespace bench {
 bool FloorCaptureToFile(const std::string& path, FloorTimes& times) {
   double start = Now();
   const int width = ::GetSystemMetrics(SM_CXSCREEN), height = ::GetSystemMetrics(SM_CYSCREEN);
-  forms::WindowDC screen(nullptr, forms::WindowDC::Area::Client);
+  handles::WindowDC screen(nullptr, handles::WindowDC::Area::Client);
   // The display's own depth, as a file stores it: 8 bits with the system palette as the
   // colour table, 16 with 5-6-5 masks, else 32.
   const int displayBits = ::GetDeviceCaps(screen.get(), BITSPIXEL);
@@ -53,19 +53,19 @@ bool FloorCaptureToFile(const std::string& path, FloorTimes& times) {
   std::memcpy(header.data(), &file, sizeof file);
   std::memcpy(header.data() + sizeof file, &info, file.bfOffBits - sizeof file);
 
-  forms::UniqueDC memory(::CreateCompatibleDC(screen.get()));
+  handles::UniqueDC memory(::CreateCompatibleDC(screen.get()));
   void* bits = nullptr;
-  forms::UniqueBitmap section(::CreateDIBSection(screen.get(), reinterpret_cast<BITMAPINFO*>(&info.header),
+  handles::UniqueBitmap section(::CreateDIBSection(screen.get(), reinterpret_cast<BITMAPINFO*>(&info.header),
                                                  DIB_RGB_COLORS, &bits, nullptr, 0));
   if (!section || !bits) return false;
   {
-    forms::Selection selected(memory.get(), section.get());
+    handles::Selection selected(memory.get(), section.get());
     if (!::BitBlt(memory.get(), 0, 0, width, height, screen.get(), 0, 0, SRCCOPY)) return false;
   }
   ::GdiFlush();
   double grabbed = Now();
 
-  forms::UniqueFile out(::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+  handles::UniqueFile out(::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                       FILE_ATTRIBUTE_NORMAL, nullptr));
   if (out.get() == INVALID_HANDLE_VALUE) {
     out.release();
@@ -90,9 +90,9 @@ bool FloorCaptureToFile(const std::string& path, FloorTimes& times) {
   return flushed;
 }
 
-double ConversionMs(const forms::Picture& picture) {
+double ConversionMs(const picture::Picture& picture) {
   double start = Now();
-  forms::DibReader dib(picture);
+  picture::DibReader dib(picture);
   if (!dib.ok()) return -1;
   const int bandRows = dib.BandRows(1u << 20);  // the writer's band
   std::vector<uint8_t> band(dib.ScratchBytes(bandRows));

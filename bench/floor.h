@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "forms/picture.h"
+#include "picture/picture.h"
 
 namespace bench {
 
@@ -21,6 +21,6 @@ bool FloorCaptureToFile(const std::string& path, FloorTimes& times);
 
 // The time our writer spends getting `picture`'s rows into the file's layout (what it does
 // between the file's writes), over the whole picture in the writer's bands; -1 on failure.
-double ConversionMs(const forms::Picture& picture);
+double ConversionMs(const picture::Picture& picture);
 
 }  // namespace bench

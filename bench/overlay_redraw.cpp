@@ -23,14 +23,14 @@
 
 #include "capture/modKestrand.h"
 #include "forms/app.h"
-#include "forms/handle.h"
+#include "handles/handle.h"
 #include "mainwindow/frmMain.h"
 #include "timing.h"
 #include "selection/frmCaptureRectangle.h"
 
 namespace {
 
-using forms::WindowDC;
+using handles::WindowDC;
 
 using bench::Median;
 using bench::Now;
@@ -121,7 +121,7 @@ class Overlay {
   // Pixels of the screen as the program's own grab reads them: on a palette display with the
   // system palette as their colour table, so that each shows as the colour on the display.
   static Pixels ReadScreen(int left, int top, int width, int height) {
-    forms::Picture grab = modKestrand::GrabWindowArea(::GetDesktopWindow(), false, left, top, width, height);
+    picture::Picture grab = modKestrand::GrabWindowArea(::GetDesktopWindow(), false, left, top, width, height);
     WindowDC screen(nullptr, WindowDC::Area::Client);
     return ReadBitmap(screen.get(), grab.Bitmap());
   }
@@ -221,7 +221,7 @@ std::string MakeTempFolder() {
   return ::CreateDirectoryA(folder.c_str(), nullptr) ? folder : std::string();
 }
 
-using UniqueFind = forms::UniqueHandle<HANDLE, ::FindClose>;
+using UniqueFind = handles::UniqueHandle<HANDLE, ::FindClose>;
 
 int FilesIn(const std::string& folder) {
   WIN32_FIND_DATAA found{};

@@ -6,20 +6,20 @@
 #include <utility>
 #include <vector>
 
-#include "forms/dib.h"
-#include "forms/handle.h"
-#include "forms/savepng.h"
+#include "picture/dib.h"
+#include "handles/handle.h"
+#include "picture/savepng.h"
 
 namespace bench {
 
-bool SaveWicPng(const forms::Picture& picture, const std::string& path) {
-  forms::DibReader dib(picture);
+bool SaveWicPng(const picture::Picture& picture, const std::string& path) {
+  picture::DibReader dib(picture);
   if (!dib.ok() || dib.BitCount() <= 8) return false;
-  forms::ComPtr<IWICImagingFactory> factory;
-  forms::ComPtr<IWICStream> stream;
-  forms::ComPtr<IWICBitmapEncoder> encoder;
-  forms::ComPtr<IWICBitmapFrameEncode> frame;
-  forms::ComPtr<IPropertyBag2> options;
+  handles::ComPtr<IWICImagingFactory> factory;
+  handles::ComPtr<IWICStream> stream;
+  handles::ComPtr<IWICBitmapEncoder> encoder;
+  handles::ComPtr<IWICBitmapFrameEncode> frame;
+  handles::ComPtr<IPropertyBag2> options;
   std::wstring wide(path.begin(), path.end());
   if (FAILED(::CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
                                 reinterpret_cast<void**>(factory.put()))) ||
@@ -43,7 +43,7 @@ bool SaveWicPng(const forms::Picture& picture, const std::string& path) {
     for (int i = 0; i < count; ++i) {
       const uint8_t* source = band.data() + static_cast<size_t>(count - 1 - i) * dib.Stride();
       uint8_t* target = rows.data() + static_cast<size_t>(i) * rowBytes;
-      forms::TrueColourRow(dib, source, target);
+      picture::TrueColourRow(dib, source, target);
       for (int x = 0; x < width; ++x) std::swap(target[3 * x], target[3 * x + 2]);  // to blue, green, red
     }
     if (FAILED(frame->WritePixels(static_cast<UINT>(count), static_cast<UINT>(rowBytes),

@@ -3,11 +3,11 @@
 
 #include <string>
 
-#include "forms/picture.h"
+#include "picture/picture.h"
 
 namespace bench {
 
 // Writes `picture` to `path` as a 24-bit PNG through WIC; false when any step fails.
-bool SaveWicPng(const forms::Picture& picture, const std::string& path);
+bool SaveWicPng(const picture::Picture& picture, const std::string& path);
 
 }  // namespace bench

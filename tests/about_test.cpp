@@ -80,8 +80,8 @@ TEST_F(About, NoticeFitsItsLabelUncut) {
   const std::string& text = form.Label1.Caption();
   RECT label = form.Label1.PixelRect();
   RECT needed{0, 0, label.right - label.left, 0};
-  forms::WindowDC screen(nullptr, forms::WindowDC::Area::Client);
-  forms::Selection font(screen.get(), form.Font());
+  handles::WindowDC screen(nullptr, handles::WindowDC::Area::Client);
+  handles::Selection font(screen.get(), form.Font());
   ::DrawTextA(screen.get(), text.c_str(), static_cast<int>(text.size()), &needed,
               DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
   font.reset();
@@ -109,9 +109,9 @@ TEST_F(About, TitleAndVersionAreDrawnInTheirFontsAndColours) {
       RECT r = c.label.PixelRect();
       ::OffsetRect(&r, -both.left, -both.top);
       ::FillRect(dc, &r, ::GetSysColorBrush(COLOR_BTNFACE));
-      forms::UniqueFont font(::CreateFontA(-c.pixelsHigh, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET,
+      handles::UniqueFont font(::CreateFontA(-c.pixelsHigh, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET,
                                            0, 0, 0, 0, "Verdana"));
-      forms::Selection selected(dc, font.get());
+      handles::Selection selected(dc, font.get());
       ::SetBkMode(dc, TRANSPARENT);
       ::SetTextColor(dc, c.color);
       ::DrawTextA(dc, c.label.Caption().c_str(), -1, &r, DT_LEFT | DT_TOP | DT_WORDBREAK | DT_NOPREFIX);
@@ -155,7 +155,7 @@ TEST_F(About, EtchedRuleIsAGreyRowOverAWhiteOne) {
 TEST_F(About, ProgramIconIsDrawnAtTheTopLeftOfItsBox) {
   RECT box = form.picIcon.PixelRect();
   Pixels screen = ReadClient(form.hwnd(), RECT{box.left, box.top, box.left + 32, box.top + 32});
-  forms::UniqueIcon icon(static_cast<HICON>(::LoadImageA(
+  handles::UniqueIcon icon(static_cast<HICON>(::LoadImageA(
       ::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_PICTOREL), IMAGE_ICON, 32, 32, 0)));
   ASSERT_TRUE(icon);
   Pixels expected = DrawnOnFace(32, 32, [&](HDC dc) {

@@ -55,7 +55,7 @@ TEST(Capture, AreaOfTheDesktopIsExactlyThePixelsOnScreen) {
 TEST(Capture, EntireScreenHasTheScreenSizeAndItsPixels) {
   if (!TrueColourDisplay()) GTEST_SKIP() << "the pattern needs a true-colour display";
   PatternWindow pattern(40, 30, 257, 260);  // crosses the 256 boundary of the pattern's low bytes
-  forms::Picture screen = modKestrand::GrabEntireScreen();
+  picture::Picture screen = modKestrand::GrabEntireScreen();
   SIZE size = screen.PixelSize();
   ASSERT_EQ(size.cx, ::GetSystemMetrics(SM_CXSCREEN));
   ASSERT_EQ(size.cy, ::GetSystemMetrics(SM_CYSCREEN));
@@ -79,7 +79,7 @@ TEST(Capture, ForegroundWindowIncludesItsFrame) {
   ASSERT_EQ(::GetForegroundWindow(), window.hwnd());
   RECT rect;
   ::GetWindowRect(window.hwnd(), &rect);
-  forms::Picture picture = modKestrand::GrabForegroundWindow();
+  picture::Picture picture = modKestrand::GrabForegroundWindow();
   Pixels got = ReadPicture(picture);
   ASSERT_EQ(got.width, rect.right - rect.left);
   ASSERT_EQ(got.height, rect.bottom - rect.top);
@@ -129,7 +129,7 @@ TEST(Capture, OddSizesAndPlacesGiveAPictureOnlyOfSomething) {
       {INT_MAX - 5, INT_MAX - 5, 3, 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
-    forms::Picture picture =
+    picture::Picture picture =
         modKestrand::GrabWindowArea(::GetDesktopWindow(), false, c.left, c.top, c.width, c.height);
     EXPECT_NE(picture.Bitmap(), stock);
     if (c.width > 0 && c.height > 0) {
@@ -150,7 +150,7 @@ TEST(Capture, PaletteOnlyOnAPaletteDisplay) {
   if (expect && *expect == '1') {
     ASSERT_TRUE(PaletteDisplay()) << "this run is meant for an 8-bit display";
   }
-  forms::Picture picture = modKestrand::GrabWindowArea(::GetDesktopWindow(), false, 0, 0, 64, 64);
+  picture::Picture picture = modKestrand::GrabWindowArea(::GetDesktopWindow(), false, 0, 0, 64, 64);
   if (!PaletteDisplay()) {
     EXPECT_EQ(picture.Palette(), nullptr);
     return;
@@ -176,15 +176,15 @@ TEST(Capture, BitmapAndPaletteLiveExactlyAsLongAsThePicture) {
   HBITMAP bitmap;
   HPALETTE palette;
   {
-    forms::Picture first = modKestrand::GrabWindowArea(::GetDesktopWindow(), false, 0, 0, 32, 32);
+    picture::Picture first = modKestrand::GrabWindowArea(::GetDesktopWindow(), false, 0, 0, 32, 32);
     bitmap = first.Bitmap();
     palette = first.Palette();
     ASSERT_EQ(::GetObjectType(bitmap), static_cast<DWORD>(OBJ_BITMAP));
     if (palette) {
       ASSERT_EQ(::GetObjectType(palette), static_cast<DWORD>(OBJ_PAL));
     }
-    forms::Picture shared = first;
-    first = forms::Picture{};
+    picture::Picture shared = first;
+    first = picture::Picture{};
     EXPECT_EQ(::GetObjectType(bitmap), static_cast<DWORD>(OBJ_BITMAP)) << "a reference is left";
     EXPECT_TRUE(shared.Bitmap() == bitmap);
   }
@@ -200,7 +200,7 @@ TEST(Capture, ThousandScreenGrabsDoNotGrowMemory) {
   ASSERT_GT(before, 0u) << "memory must be measurable for this test to mean anything";
   HBITMAP last = nullptr;
   for (int i = 0; i < 1000; ++i) {
-    forms::Picture picture = modKestrand::GrabEntireScreen();
+    picture::Picture picture = modKestrand::GrabEntireScreen();
     ASSERT_TRUE(picture);
     last = picture.Bitmap();
   }

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <thread>
 
-#include "forms/clipboard.h"
-#include "forms/savepicture.h"
+#include "picture/clipboard.h"
+#include "picture/savepicture.h"
 #include "mainwindow/frmMain.h"
 #include "options/modOptions.h"
 #include "save/modBrowse.h"
@@ -144,9 +144,9 @@ TEST_F(Clipboard, EveryCaptureIsOnTheClipboardAsItsFileIs) {
 
 TEST(ClipboardBitmap, SixteenBitsKeepTheirChannelMasks) {
   // 5-6-5: the sixth bit of green would be lost as a plain 16-bit bitmap (5-5-5).
-  forms::Picture picture = MakeSection(16, 37, 23);
+  picture::Picture picture = MakeSection(16, 37, 23);
   HWND owner = ::CreateWindowExA(0, "STATIC", "", 0, 0, 0, 1, 1, HWND_MESSAGE, nullptr, nullptr, nullptr);
-  ASSERT_TRUE(forms::CopyToClipboard(picture, owner));
+  ASSERT_TRUE(picture::CopyToClipboard(picture, owner));
   std::vector<uint8_t> held = ClipboardDib();
   ::DestroyWindow(owner);
   ASSERT_GE(held.size(), sizeof(BITMAPINFOHEADER) + 12);
@@ -184,7 +184,7 @@ TEST_F(Clipboard, ACancelledManualSaveStillLeavesTheCaptureReadyToPaste) {
     ASSERT_TRUE(chooser.Seen());
   }
   EXPECT_TRUE(folder.Files().empty());
-  ASSERT_TRUE(forms::SavePicture(form.picScreen.GetPicture(), folder.Path() + "\\same.bmp").ok);
+  ASSERT_TRUE(picture::SavePicture(form.picScreen.GetPicture(), folder.Path() + "\\same.bmp").ok);
   std::vector<uint8_t> dib = FileDib(folder.Path() + "\\same.bmp");
   ASSERT_GE(clipboardInDialog.size(), dib.size()) << "not on the clipboard before the folder chooser";
   ExpectClipboardHolds(dib);
@@ -210,7 +210,7 @@ TEST_F(Clipboard, ACancelledOverlayOrTheOptionOffLeaveTheClipboardAlone) {
 TEST_F(Clipboard, CtrlCCopiesThePreviewAndInTheNameBoxTheText) {
   Choose(form.mmuClipboard);  // off: only Ctrl+C puts the picture there
   form.picScreen.SetPicture(MakePicture(33, 21, PatternColor));
-  ASSERT_TRUE(forms::SavePicture(form.picScreen.GetPicture(), folder.Path() + "\\preview.bmp").ok);
+  ASSERT_TRUE(picture::SavePicture(form.picScreen.GetPicture(), folder.Path() + "\\preview.bmp").ok);
   ::SetFocus(form.chkStretch.hwnd());
   PressCtrl('C');
   ExpectClipboardHolds(FileDib(folder.Path() + "\\preview.bmp"));

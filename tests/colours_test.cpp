@@ -7,7 +7,7 @@
 #include <string>
 
 #include "capture/modKestrand.h"
-#include "forms/savepicture.h"
+#include "picture/savepicture.h"
 #include "mainwindow/frmMain.h"
 #include "support/testing.h"
 
@@ -85,10 +85,10 @@ TEST(Colours, AnotherProgramsPictureIsSavedWithItsColours) {
     screen = again;
   }
   TempFolder folder;
-  forms::Picture picture = modKestrand::GrabWindowArea(::GetDesktopWindow(), false, left, top, width, height);
+  picture::Picture picture = modKestrand::GrabWindowArea(::GetDesktopWindow(), false, left, top, width, height);
   EXPECT_EQ(Differing(ScreenByGetPixel(area), screen, 0), 0) << "the grab changed the screen's colours";
   std::string path = folder.Path() + "\\foreign.bmp";
-  forms::SaveResult saved = forms::SavePicture(picture, path);
+  picture::SaveResult saved = picture::SavePicture(picture, path);
   ASSERT_TRUE(saved.ok) << saved.reason;
   EXPECT_EQ(Differing(ReadBitmapFile(path), screen, Tolerance()), 0);
   EXPECT_EQ(Differing(ReadPicture(picture), screen, Tolerance()), 0);
@@ -99,10 +99,10 @@ TEST(Colours, SavedCaptureShowsTheScreenPixelForPixel) {
   TempFolder folder;
   PatternWindow pattern(100, 80, 256, 160);
   RECT area{100, 80, 356, 240};
-  forms::Picture picture = modKestrand::GrabWindowArea(::GetDesktopWindow(), false, 100, 80, 256, 160);
+  picture::Picture picture = modKestrand::GrabWindowArea(::GetDesktopWindow(), false, 100, 80, 256, 160);
   Pixels screen = ScreenByGetPixel(area);
   std::string path = folder.Path() + "\\pattern.bmp";
-  forms::SaveResult saved = forms::SavePicture(picture, path);
+  picture::SaveResult saved = picture::SavePicture(picture, path);
   ASSERT_TRUE(saved.ok) << saved.reason;
   EXPECT_EQ(Differing(ReadBitmapFile(path), screen, Tolerance()), 0);
   // The picture as the program reads it agrees with its file.
@@ -114,15 +114,15 @@ TEST(Colours, CaptureShownInThePreviewIsSavedWithTheScreensColours) {
   TempFolder folder;
   frmMain& form = frmMain::Instance();
   PatternWindow pattern(100, 80, 256, 160);
-  forms::Picture picture = modKestrand::GrabWindowArea(::GetDesktopWindow(), false, 100, 80, 256, 160);
+  picture::Picture picture = modKestrand::GrabWindowArea(::GetDesktopWindow(), false, 100, 80, 256, 160);
   Pixels screen = ScreenByGetPixel(RECT{100, 80, 356, 240});
   form.Show();
   form.picScreen.SetPicture(picture);
   form.Refresh();
   Pump(100);
   std::string path = folder.Path() + "\\pattern.bmp";
-  forms::SaveResult saved = forms::SavePicture(form.picScreen.GetPicture(), path);
-  form.picScreen.SetPicture(forms::Picture{});
+  picture::SaveResult saved = picture::SavePicture(form.picScreen.GetPicture(), path);
+  form.picScreen.SetPicture(picture::Picture{});
   form.Hide();
   ASSERT_TRUE(saved.ok) << saved.reason;
   EXPECT_EQ(Differing(ReadBitmapFile(path), screen, Tolerance()), 0);

@@ -409,7 +409,7 @@ TEST(CommandLineRun, WithoutHandlesItWritesToTheParentsConsole) {
   // a program without a terminal has none).
   ::FreeConsole();
   ASSERT_TRUE(::AllocConsole());
-  forms::UniqueFile console(::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+  handles::UniqueFile console(::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                           nullptr, OPEN_EXISTING, 0, nullptr));
   CONSOLE_SCREEN_BUFFER_INFO before{};
   ASSERT_TRUE(::GetConsoleScreenBufferInfo(console.get(), &before)) << "no console to attach to";

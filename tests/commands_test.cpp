@@ -135,7 +135,7 @@ TEST_F(Commands, OtherButtonsClicksAndEscapeOnTheOverlay) {
   EXPECT_EQ(modBrowse::SequenceNumber, 1);
 
   // A click without a drag, or a drag along one line either way, selects nothing: as Esc.
-  forms::Picture kept = form.picScreen.GetPicture();
+  picture::Picture kept = form.picScreen.GetPicture();
   struct Line { int x1, y1, x2, y2; } lines[] = {
       {60, 60, 60, 60}, {60, 60, 200, 60}, {200, 60, 60, 60}, {60, 60, 60, 200}, {60, 200, 60, 60}};
   for (const Line& l : lines) {
@@ -197,7 +197,7 @@ TEST_F(Commands, PopupCaptureFromTheNotificationAreaEndsWithTheWindowShown) {
 TEST_F(Commands, ActiveWindowWithNothingInFrontSaysSoAndKeepsTheLastCapture) {
   ClickCapture(form.imgEntireLight);
   ASSERT_EQ(folder.Files().size(), 1u);
-  forms::Picture kept = form.picScreen.GetPicture();
+  picture::Picture kept = form.picScreen.GetPicture();
   ASSERT_TRUE(kept);
   // From the button, then from the icon's popup menu item. (With the window in the
   // notification area, the tray's own window is in front, and that is what is captured.)

@@ -173,7 +173,7 @@ TEST_F(HotKeys, TwoHeldKeysAreNamedAndOffGivesBackAllThree) {
 
 TEST_F(HotKeys, APressDuringAFolderChooserIsDropped) {
   form.Option2.SetValue(true);  // manual: the capture waits in the folder chooser
-  forms::Picture first;
+  picture::Picture first;
   {
     DialogDriver chooser([&](HWND dialog) {
       first = form.picScreen.GetPicture();

@@ -135,7 +135,7 @@ TEST_F(MainDesign, MenuBarAndHiddenPopupHaveTheirCaptionsAndStates) {
     EXPECT_EQ(::GetMenuState(sub, 0, MF_BYPOSITION) & (MF_GRAYED | MF_CHECKED), 0u);
   }
 
-  forms::UniqueMenu popup(form.mPopupSys.BuildPopup());
+  handles::UniqueMenu popup(form.mPopupSys.BuildPopup());
   const char* items[] = {"CLICK THIS ICON TO:", "Capture Active Window", "Capture Entire Screen",
                          "Capture Selected Area", "", "Open Main Program", "Exit Pictorel"};
   ASSERT_EQ(::GetMenuItemCount(popup.get()), 7);
@@ -234,8 +234,8 @@ namespace {
 
 // The size `text` takes in `font` laid out by DrawText in `format`, `width` pixels wide.
 SIZE TextSize(HFONT font, const std::string& text, int width, UINT format) {
-  forms::WindowDC screen(nullptr, forms::WindowDC::Area::Client);
-  forms::Selection selected(screen.get(), font);
+  handles::WindowDC screen(nullptr, handles::WindowDC::Area::Client);
+  handles::Selection selected(screen.get(), font);
   RECT r{0, 0, width, 0};
   std::wstring wide = forms::Widen(text);  // as the controls and labels draw it
   ::DrawTextW(screen.get(), wide.c_str(), static_cast<int>(wide.size()), &r, format | DT_CALCRECT);

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "capture/modKestrand.h"
-#include "forms/savepng.h"
+#include "picture/savepng.h"
 #include "mainwindow/frmMain.h"
 #include "options/modOptions.h"
 #include "save/modBrowse.h"
@@ -22,10 +22,10 @@ namespace {
 // pixel in `depth`.
 Pixels ReadPngFile(const std::string& path, UINT* depth = nullptr) {
   Pixels out;
-  forms::ComPtr<IWICImagingFactory> factory;
-  forms::ComPtr<IWICBitmapDecoder> decoder;
-  forms::ComPtr<IWICBitmapFrameDecode> frame;
-  forms::ComPtr<IWICFormatConverter> converter;
+  handles::ComPtr<IWICImagingFactory> factory;
+  handles::ComPtr<IWICBitmapDecoder> decoder;
+  handles::ComPtr<IWICBitmapFrameDecode> frame;
+  handles::ComPtr<IWICFormatConverter> converter;
   std::wstring wide(path.begin(), path.end());
   if (FAILED(::CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
                                 reinterpret_cast<void**>(factory.put()))) ||
@@ -38,8 +38,8 @@ Pixels ReadPngFile(const std::string& path, UINT* depth = nullptr) {
   WICPixelFormatGUID format{};
   frame->GetPixelFormat(&format);
   if (depth) {
-    forms::ComPtr<IWICComponentInfo> info;
-    forms::ComPtr<IWICPixelFormatInfo> formatInfo;
+    handles::ComPtr<IWICComponentInfo> info;
+    handles::ComPtr<IWICPixelFormatInfo> formatInfo;
     *depth = 0;
     if (SUCCEEDED(factory->CreateComponentInfo(format, info.put())) &&
         SUCCEEDED(info->QueryInterface(IID_IWICPixelFormatInfo, reinterpret_cast<void**>(formatInfo.put()))))
@@ -80,9 +80,9 @@ TEST(Png, EveryDepthDecodesToThePicturesOwnPixels) {
   for (const Case& c : cases) {
     SCOPED_TRACE("depth " + std::to_string(c.depth));
     const int width = 1111, height = 517;  // several bands, odd widths
-    forms::Picture picture = MakeSection(c.depth, width, height);
+    picture::Picture picture = MakeSection(c.depth, width, height);
     std::string path = folder.Path() + "\\d" + std::to_string(c.depth) + ".png";
-    forms::SaveResult saved = forms::SavePng(picture, path);
+    picture::SaveResult saved = picture::SavePng(picture, path);
     ASSERT_TRUE(saved.ok) << saved.reason;
     std::vector<uint8_t> file = ReadFileBytes(path);
     ASSERT_GT(file.size(), 33u);
@@ -107,9 +107,9 @@ TEST(Png, EveryDepthDecodesToThePicturesOwnPixels) {
 TEST(Png, ScreenCaptureIsTheScreenPixelForPixel) {
   TempFolder folder;
   PatternWindow pattern(20, 30, 400, 300);
-  forms::Picture picture = modKestrand::GrabEntireScreen();
+  picture::Picture picture = modKestrand::GrabEntireScreen();
   std::string path = folder.Path() + "\\screen.png";
-  ASSERT_TRUE(forms::SavePng(picture, path).ok);
+  ASSERT_TRUE(picture::SavePng(picture, path).ok);
   Pixels back = ReadPngFile(path);
   Pixels captured = ReadPicture(picture);
   ASSERT_EQ(back.width, ::GetSystemMetrics(SM_CXSCREEN));
@@ -129,20 +129,20 @@ TEST(Png, ScreenCaptureIsTheScreenPixelForPixel) {
 
 TEST(Png, NeverReplacesAFileAndLeavesNothingWhenItFails) {
   TempFolder folder;
-  forms::Picture picture = MakeSection(24, 10, 10);
+  picture::Picture picture = MakeSection(24, 10, 10);
   std::string taken = folder.Path() + "\\taken.png";
   HANDLE file = ::CreateFileA(taken.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
   DWORD written = 0;
   ::WriteFile(file, "keep", 4, &written, nullptr);
   ::CloseHandle(file);
-  forms::SaveResult result = forms::SavePng(picture, taken);
+  picture::SaveResult result = picture::SavePng(picture, taken);
   EXPECT_FALSE(result.ok);
   EXPECT_TRUE(result.exists);
   EXPECT_EQ(ReadFileBytes(taken).size(), 4u);
-  result = forms::SavePng(picture, folder.Path() + "\\gone\\x.png");
+  result = picture::SavePng(picture, folder.Path() + "\\gone\\x.png");
   EXPECT_FALSE(result.ok);
   EXPECT_FALSE(result.reason.empty());
-  EXPECT_FALSE(forms::SavePng(forms::Picture{}, folder.Path() + "\\none.png").ok);
+  EXPECT_FALSE(picture::SavePng(picture::Picture{}, folder.Path() + "\\none.png").ok);
   EXPECT_EQ(folder.Files(), std::vector<std::string>{"taken.png"});
 }
 
@@ -157,10 +157,10 @@ TEST(Png, SaveAsPngNamesNumbersAndSkipsTakenNames) {
   form.Option1.SetValue(true);
   form.lblSaveTo.SetCaption(folder.Path());
   modBrowse::SequenceNumber = 0;
-  forms::Picture picture = MakeSection(32, 64, 48);
+  picture::Picture picture = MakeSection(32, 64, 48);
   form.picScreen.SetPicture(picture);
   // A bitmap of the same number takes no PNG's name; a PNG does.
-  ASSERT_TRUE(forms::SavePng(picture, folder.Path() + "\\capture1.png").ok);
+  ASSERT_TRUE(picture::SavePng(picture, folder.Path() + "\\capture1.png").ok);
   std::vector<uint8_t> earlier = ReadFileBytes(folder.Path() + "\\capture1.png");
   ::CloseHandle(::CreateFileA((folder.Path() + "\\capture0.bmp").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
   form.SaveStep();
@@ -177,11 +177,11 @@ TEST(Png, SaveAsPngNamesNumbersAndSkipsTakenNames) {
 TEST(Png, FlatAndBusyBandsInOneFileDecodeExactly) {
   // Flat colours, then noise, then flat again: the compression changes between bands.
   TempFolder folder;
-  forms::Picture picture = MakePicture(700, 1600, [](int x, int y) {
+  picture::Picture picture = MakePicture(700, 1600, [](int x, int y) {
     if (y < 500 || y >= 1100) return (x / 50 % 2) ? 0xFFFFFFu : 0x336699u;
     return (PatternColor(x, y) ^ static_cast<uint32_t>(x * y * 2654435761u)) & 0xFFFFFFu;
   });
   std::string path = folder.Path() + "\\mixed.png";
-  ASSERT_TRUE(forms::SavePng(picture, path).ok);
+  ASSERT_TRUE(picture::SavePng(picture, path).ok);
   EXPECT_TRUE(ReadPngFile(path).data == ReadPicture(picture).data);
 }

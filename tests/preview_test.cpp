@@ -18,7 +18,7 @@ class Preview : public ::testing::Test {
     Pump(100);
   }
   void TearDown() override {
-    form.picScreen.SetPicture(forms::Picture{});
+    form.picScreen.SetPicture(picture::Picture{});
     if (!form.chkStretch.Value()) ClickStretch();
     form.Hide();
     Pump(30);
@@ -47,7 +47,7 @@ class Preview : public ::testing::Test {
 }  // namespace
 
 TEST_F(Preview, StretchedViewFillsThePaneWithTheSamePicture) {
-  forms::Picture halves = MakePicture(20, 10, [](int x, int) { return x < 10 ? kRed : kBlue; });
+  picture::Picture halves = MakePicture(20, 10, [](int x, int) { return x < 10 ? kRed : kBlue; });
   form.picScreen.SetPicture(halves);
   EXPECT_TRUE(form.imgStretch.GetPicture().SameObject(halves)) << "shared, not copied";
   Pixels shown = Shown();
@@ -60,7 +60,7 @@ TEST_F(Preview, StretchedViewFillsThePaneWithTheSamePicture) {
 }
 
 TEST_F(Preview, ToggleSwitchesToActualSizeAndBackInStepWithTheBox) {
-  forms::Picture big = MakePicture(400, 400, PatternColor);
+  picture::Picture big = MakePicture(400, 400, PatternColor);
   form.picScreen.SetPicture(big);
   ClickStretch();
   EXPECT_FALSE(form.chkStretch.Value());
@@ -91,7 +91,7 @@ TEST_F(Preview, ToggleSwitchesToActualSizeAndBackInStepWithTheBox) {
 
 TEST_F(Preview, NoPictureLeavesBothViewsEmptyOnDarkGrey) {
   form.picScreen.SetPicture(MakePicture(8, 8, [](int, int) { return kRed; }));
-  form.picScreen.SetPicture(forms::Picture{});
+  form.picScreen.SetPicture(picture::Picture{});
   EXPECT_FALSE(form.imgStretch.GetPicture());
   EXPECT_EQ(Differ(Shown(), 0, 345, kDarkGrey), 0);
 }

@@ -30,7 +30,7 @@ class Saving : public ::testing::Test {
   void TearDown() override {
     form.Option2.SetValue(true);
     form.txtFileName.SetText("capture");
-    form.picScreen.SetPicture(forms::Picture{});
+    form.picScreen.SetPicture(picture::Picture{});
     form.Hide();
     Pump(30);
   }
@@ -52,7 +52,7 @@ class Saving : public ::testing::Test {
 
   frmMain& form = frmMain::Instance();
   TempFolder folder;
-  forms::Picture picture = MakePicture(40, 30, PatternColor);
+  picture::Picture picture = MakePicture(40, 30, PatternColor);
 };
 
 }  // namespace
@@ -146,7 +146,7 @@ TEST_F(Saving, BadSequenceNamesAreRefusedBeforeAnythingHappens) {
 
 TEST_F(Saving, NothingToSaveOrNoNumberLeftTellsTheUserAndChangesNothing) {
   Automatic();
-  form.picScreen.SetPicture(forms::Picture{});
+  form.picScreen.SetPicture(picture::Picture{});
   EXPECT_NE(Told(modBrowse::SaveImageAutomatically).find("no capture"), std::string::npos);
   EXPECT_EQ(modBrowse::SequenceNumber, 0);
 
@@ -243,7 +243,7 @@ TEST_F(Saving, FoldersAndNamesInOtherScriptsKeepTheirNames) {
     const forms::Label& label = form.lblSaveTo;
     RECT r = label.PixelRect();
     Pixels expected = DrawnOnFace(r.right - r.left, r.bottom - r.top, [&](HDC dc) {
-      forms::Selection font(dc, label.Font());
+      handles::Selection font(dc, label.Font());
       ::SetBkMode(dc, TRANSPARENT);
       ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));
       RECT box{0, 0, r.right - r.left, r.bottom - r.top};

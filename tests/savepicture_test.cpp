@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "capture/modKestrand.h"
-#include "forms/savepicture.h"
+#include "picture/savepicture.h"
 #include "support/testing.h"
 
 using namespace testing_support;
@@ -16,7 +16,7 @@ uint32_t Le32(const std::vector<uint8_t>& b, size_t at) {
 }
 
 // A bitmap of the given depth with a pattern in it (a colour table where the depth needs one).
-forms::Picture MakeDib(int depth, int width, int height) {
+picture::Picture MakeDib(int depth, int width, int height) {
   struct { BITMAPINFOHEADER h; RGBQUAD colors[256]; } info{};
   info.h.biSize = sizeof info.h;
   info.h.biWidth = width;
@@ -43,7 +43,7 @@ forms::Picture MakeDib(int depth, int width, int height) {
         default: std::memcpy(row + 4 * x, &v, 4); break;
       }
     }
-  return forms::Picture::FromHandles(dib, nullptr);
+  return picture::Picture::FromHandles(dib, nullptr);
 }
 
 }  // namespace
@@ -53,9 +53,9 @@ TEST(SavePicture, EveryDepthReadsBackPixelForPixelWithStandardHeaders) {
   for (int depth : {1, 4, 8, 16, 24, 32}) {
     SCOPED_TRACE("depth " + std::to_string(depth));
     const int width = 37, height = 23;  // rows need padding at every depth
-    forms::Picture picture = MakeDib(depth, width, height);
+    picture::Picture picture = MakeDib(depth, width, height);
     std::string path = folder.Path() + "\\d" + std::to_string(depth) + ".bmp";
-    forms::SaveResult saved = forms::SavePicture(picture, path);
+    picture::SaveResult saved = picture::SavePicture(picture, path);
     ASSERT_TRUE(saved.ok) << saved.reason;
 
     std::vector<uint8_t> file = ReadFileBytes(path);
@@ -106,9 +106,9 @@ TEST(SavePicture, SixteenBitsKeepTheirOwnMasks) {
     ASSERT_NE(dib, nullptr);
     auto* words = static_cast<uint16_t*>(bits);
     for (int i = 0; i < 34 * 9; ++i) words[i] = static_cast<uint16_t>(i * 2654435761u >> 7);  // every bit in use
-    forms::Picture picture = forms::Picture::FromHandles(dib, nullptr);
+    picture::Picture picture = picture::Picture::FromHandles(dib, nullptr);
     std::string path = folder.Path() + "\\" + (c.bitfields ? "565" : "555") + ".bmp";
-    ASSERT_TRUE(forms::SavePicture(picture, path).ok);
+    ASSERT_TRUE(picture::SavePicture(picture, path).ok);
 
     std::vector<uint8_t> file = ReadFileBytes(path);
     ASSERT_GE(file.size(), 54u);
@@ -137,17 +137,17 @@ TEST(SavePicture, SixteenBitsKeepTheirOwnMasks) {
 
 TEST(SavePicture, LargeImagesAreStreamedInBandsWithoutLosingARow) {
   TempFolder folder;
-  forms::Picture picture = MakeDib(32, 1500, 700);  // 4 MiB: several bands
+  picture::Picture picture = MakeDib(32, 1500, 700);  // 4 MiB: several bands
   std::string path = folder.Path() + "\\big.bmp";
-  ASSERT_TRUE(forms::SavePicture(picture, path).ok);
+  ASSERT_TRUE(picture::SavePicture(picture, path).ok);
   EXPECT_TRUE(ReadBitmapFile(path).data == ReadPicture(picture).data);
 }
 
 TEST(SavePicture, ScreenCaptureReadsBackIdentical) {
   TempFolder folder;
-  forms::Picture picture = modKestrand::GrabWindowArea(::GetDesktopWindow(), false, 0, 0, 301, 203);
+  picture::Picture picture = modKestrand::GrabWindowArea(::GetDesktopWindow(), false, 0, 0, 301, 203);
   std::string path = folder.Path() + "\\screen.bmp";
-  ASSERT_TRUE(forms::SavePicture(picture, path).ok);
+  ASSERT_TRUE(picture::SavePicture(picture, path).ok);
   std::vector<uint8_t> file = ReadFileBytes(path);
   BITMAP bm{};
   ::GetObjectA(picture.Bitmap(), sizeof bm, &bm);
@@ -157,22 +157,22 @@ TEST(SavePicture, ScreenCaptureReadsBackIdentical) {
 
 TEST(SavePicture, NeverReplacesAFileAndLeavesNothingWhenItFails) {
   TempFolder folder;
-  forms::Picture picture = MakeDib(24, 10, 10);
+  picture::Picture picture = MakeDib(24, 10, 10);
   std::string taken = folder.Path() + "\\taken.bmp";
   HANDLE file = ::CreateFileA(taken.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
   DWORD written = 0;
   ::WriteFile(file, "keep", 4, &written, nullptr);
   ::CloseHandle(file);
 
-  forms::SaveResult result = forms::SavePicture(picture, taken);
+  picture::SaveResult result = picture::SavePicture(picture, taken);
   EXPECT_FALSE(result.ok);
   EXPECT_TRUE(result.exists);
   EXPECT_EQ(ReadFileBytes(taken).size(), 4u);
 
-  result = forms::SavePicture(picture, folder.Path() + "\\gone\\x.bmp");
+  result = picture::SavePicture(picture, folder.Path() + "\\gone\\x.bmp");
   EXPECT_FALSE(result.ok);
   EXPECT_FALSE(result.reason.empty());
-  EXPECT_FALSE(forms::SavePicture(forms::Picture{}, folder.Path() + "\\none.bmp").ok);
+  EXPECT_FALSE(picture::SavePicture(picture::Picture{}, folder.Path() + "\\none.bmp").ok);
   EXPECT_EQ(folder.Files(), std::vector<std::string>{"taken.bmp"});
 }
 
@@ -188,8 +188,8 @@ TEST(SavePicture, FolderLongerInBytesThanInCharacters) {
   ASSERT_TRUE(::CreateDirectoryA(deep.c_str(), nullptr));
   const std::string path = deep + "\\long.bmp";
   ASSERT_GT(path.size(), size_t{MAX_PATH});
-  forms::Picture picture = MakeDib(24, 10, 10);
-  forms::SaveResult result = forms::SavePicture(picture, path);
+  picture::Picture picture = MakeDib(24, 10, 10);
+  picture::SaveResult result = picture::SavePicture(picture, path);
   EXPECT_TRUE(result.ok) << result.reason;
   EXPECT_TRUE(ReadBitmapFile(path).data == ReadPicture(picture).data);
   EXPECT_EQ(FilesIn(deep), std::vector<std::string>{"long.bmp"});

@@ -20,8 +20,8 @@ frmAbout& frmAbout::Instance() {
 
 frmAbout::frmAbout() : Form(AboutDesign()) { cmdOK.Click = [this] { cmdOK_Click(); }; }
 
-forms::Picture frmAbout::ProgramIcon() {
-  return forms::Picture::FromIcon(IDI_PICTOREL, 32, ::GetSysColor(COLOR_BTNFACE));
+picture::Picture frmAbout::ProgramIcon() {
+  return picture::Picture::FromIcon(IDI_PICTOREL, 32, ::GetSysColor(COLOR_BTNFACE));
 }
 
 void frmAbout::cmdOK_Click() { Unload(); }

@@ -31,7 +31,7 @@ class frmAbout : public forms::Form {
 
  private:
   frmAbout();
-  static forms::Picture ProgramIcon();
+  static picture::Picture ProgramIcon();
 
   void cmdOK_Click();
 };

@@ -7,15 +7,15 @@
 
 #include "forms/app.h"
 #include "forms/compositor.h"
-#include "forms/handle.h"
+#include "handles/handle.h"
 
 namespace modKestrand {
 
-using forms::Selection;
-using forms::UniqueBitmap;
-using forms::UniqueDC;
-using forms::UniquePalette;
-using forms::WindowDC;
+using handles::Selection;
+using handles::UniqueBitmap;
+using handles::UniqueDC;
+using handles::UniquePalette;
+using handles::WindowDC;
 
 namespace {
 
@@ -69,10 +69,10 @@ void DisplayMasks16(HDC dc, DWORD (&masks)[3]) {
 
 }  // namespace
 
-forms::Picture GrabWindowArea(HWND hWndSource, bool UseClientArea, int Left, int Top, int Width,
+picture::Picture GrabWindowArea(HWND hWndSource, bool UseClientArea, int Left, int Top, int Width,
                               int Height) {
   // A bitmap of no size would be the system's shared 1x1 stock bitmap, not a capture.
-  if (Width <= 0 || Height <= 0) return forms::Picture{};
+  if (Width <= 0 || Height <= 0) return picture::Picture{};
   UniqueBitmap bitmap;
   UniquePalette palette;
   {
@@ -123,7 +123,7 @@ int PixelsFromTwips(float twips, float twipsPerPixel) {
   return divisor == 0 ? 0 : static_cast<int>(std::lrintf(twips) / divisor);
 }
 
-forms::Picture GrabEntireScreen() {
+picture::Picture GrabEntireScreen() {
   HWND desktop = ::GetDesktopWindow();
   int width = PixelsFromTwips(forms::Screen::Width(), forms::Screen::TwipsPerPixelX());
   int height = PixelsFromTwips(forms::Screen::Height(), forms::Screen::TwipsPerPixelY());
@@ -153,14 +153,14 @@ HWND WindowInFront() {
   return front == ::GetDesktopWindow() || front == ::GetShellWindow() ? nullptr : front;
 }
 
-forms::Picture GrabForegroundWindow() {
+picture::Picture GrabForegroundWindow() {
   HWND foreground = WindowInFront();
   forms::DoEvents();
-  if (!foreground || !::IsWindowVisible(foreground) || ::IsIconic(foreground)) return forms::Picture{};
+  if (!foreground || !::IsWindowVisible(foreground) || ::IsIconic(foreground)) return picture::Picture{};
   RECT rect{0, 0, 0, 0};
   ::GetWindowRect(foreground, &rect);
   int width = 0, height = 0;
-  if (!RectangleSize(rect, width, height)) return forms::Picture{};
+  if (!RectangleSize(rect, width, height)) return picture::Picture{};
   // The chosen part lies inside the window rectangle, so its offset and size fit too; it is
   // taken from the window's own device context, whose origin is the window's top left.
   RECT part = CaptureRectangle(rect, forms::ExtendedFrameBounds(foreground));
@@ -168,8 +168,8 @@ forms::Picture GrabForegroundWindow() {
                         part.right - part.left, part.bottom - part.top);
 }
 
-forms::Picture BitmapToPicture(HBITMAP hBmp, HPALETTE hPal) {
-  return forms::Picture::FromHandles(hBmp, hPal);
+picture::Picture BitmapToPicture(HBITMAP hBmp, HPALETTE hPal) {
+  return picture::Picture::FromHandles(hBmp, hPal);
 }
 
 }  // namespace modKestrand

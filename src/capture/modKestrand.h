@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "forms/picture.h"
+#include "picture/picture.h"
 
 namespace modKestrand {
 
@@ -15,11 +15,11 @@ namespace modKestrand {
 // which the picture carries), on a 16-bit display the display's own channel masks, on a true-
 // colour display 32 bits; each a DIB section whose rows are those of a bitmap file. No
 // picture when the width or the height is 0 or less: a capture of nothing is no capture.
-forms::Picture GrabWindowArea(HWND hWndSource, bool UseClientArea, int Left, int Top, int Width,
+picture::Picture GrabWindowArea(HWND hWndSource, bool UseClientArea, int Left, int Top, int Width,
                               int Height);
 
 // The whole screen, in physical pixels.
-forms::Picture GrabEntireScreen();
+picture::Picture GrabEntireScreen();
 
 // The foreground window; none where there is none or it is the desktop or the shell's desktop
 // window (Wine makes its desktop the foreground while the keyboard is with a window that is
@@ -29,7 +29,7 @@ HWND WindowInFront();
 // The window in front as the user sees it, frame and caption included; no picture when no
 // window is in front, it is hidden or minimised, or its rectangle has no size that fits in
 // 32 bits.
-forms::Picture GrabForegroundWindow();
+picture::Picture GrabForegroundWindow();
 
 // The part of a window that an active-window capture takes, in screen coordinates: the
 // frame bounds that the desktop compositor reports (without the invisible resize border
@@ -38,7 +38,7 @@ forms::Picture GrabForegroundWindow();
 RECT CaptureRectangle(const RECT& window, const std::optional<RECT>& frameBounds);
 
 // Wraps a bitmap and a palette (or none) as a picture that owns both.
-forms::Picture BitmapToPicture(HBITMAP hBmp, HPALETTE hPal);
+picture::Picture BitmapToPicture(HBITMAP hBmp, HPALETTE hPal);
 
 // The width and height of a window rectangle; false when one does not fit in 32 bits.
 bool RectangleSize(const RECT& rect, int& width, int& height);

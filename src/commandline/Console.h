@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "forms/handle.h"
+#include "handles/handle.h"
 
 namespace modCommandLine {
 
@@ -25,7 +25,7 @@ class Console {
   static void Write(HANDLE handle, const std::string& text);
 
   HANDLE out_ = nullptr, err_ = nullptr;
-  forms::UniqueFile console_;  // the parent's console, opened when a handle was missing
+  handles::UniqueFile console_;  // the parent's console, opened when a handle was missing
 };
 
 }  // namespace modCommandLine

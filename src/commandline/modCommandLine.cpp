@@ -57,35 +57,35 @@ void Wait(int ms) {
 }
 
 // The window in front, or no picture with the reason there is none to capture.
-forms::Picture GrabWindowInFront(std::string& problem) {
-  forms::Picture picture = modKestrand::GrabForegroundWindow();
+picture::Picture GrabWindowInFront(std::string& problem) {
+  picture::Picture picture = modKestrand::GrabForegroundWindow();
   if (!picture) problem = "There is no window in front to capture.";
   return picture;
 }
 
 // The overlay over the frozen screen, run until it closes: the rectangle the user let go
 // of, or nothing when it was cancelled.
-forms::Picture SelectArea(std::string& problem) {
+picture::Picture SelectArea(std::string& problem) {
   frmCaptureRectangle& overlay = frmCaptureRectangle::Instance();
-  forms::Picture selected;
-  overlay.TakeCapture = [&selected](const forms::Picture& picture) { selected = picture; };
+  picture::Picture selected;
+  overlay.TakeCapture = [&selected](const picture::Picture& picture) { selected = picture; };
   overlay.SetPicture(modKestrand::GrabEntireScreen());
   overlay.Show();
   ::SetForegroundWindow(overlay.hwnd());  // its keys, Esc among them
   forms::RunMessageLoop();                 // ends when the overlay, our one form, unloads
   overlay.TakeCapture = nullptr;
-  overlay.SetPicture(forms::Picture{});
+  overlay.SetPicture(picture::Picture{});
   if (!selected) problem = "the selection was cancelled.";
   return selected;
 }
 
-forms::Picture Take(Target target, std::string& problem) {
+picture::Picture Take(Target target, std::string& problem) {
   switch (target) {
     case Target::Screen: return modKestrand::GrabEntireScreen();
     case Target::Window: return GrabWindowInFront(problem);
     case Target::Area: return SelectArea(problem);
   }
-  return forms::Picture{};
+  return picture::Picture{};
 }
 
 }  // namespace
@@ -126,7 +126,7 @@ int Execute(const Request& request, Console& console) {
 
   Wait(request.delayMs);
   std::string problem;
-  forms::Picture picture = Take(request.target, problem);
+  picture::Picture picture = Take(request.target, problem);
   if (!picture) return Fail(console, "Nothing was written to " + folder + ": " + problem);
 
   modBrowse::NumberedSave saved = modBrowse::SaveNumbered(picture, folder, request.name, 0, *type);

@@ -1,7 +1,7 @@
 #include "forms/container.h"
 
 #include "forms/form.h"
-#include "forms/handle.h"
+#include "handles/handle.h"
 
 #include <utility>
 #include <vector>
@@ -59,7 +59,7 @@ LRESULT Container::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       // Thin strips (an outline that moves) are painted strip by strip, not as the large
       // rectangle around them.
       std::vector<RECT> areas;
-      UniqueHandle<HRGN, ::DeleteObject> update(::CreateRectRgn(0, 0, 0, 0));
+      handles::UniqueHandle<HRGN, ::DeleteObject> update(::CreateRectRgn(0, 0, 0, 0));
       if (::GetUpdateRgn(hwnd(), update.get(), FALSE) == COMPLEXREGION) {
         std::vector<char> data(::GetRegionData(update.get(), 0, nullptr));
         auto* region = reinterpret_cast<RGNDATA*>(data.data());
@@ -69,7 +69,7 @@ LRESULT Container::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
           areas.assign(rects, rects + region->rdh.nCount);
         }
       }
-      PaintDC paint(hwnd());
+      handles::PaintDC paint(hwnd());
       if (areas.empty()) areas.push_back(paint.area());
       RECT client{};
       ::GetClientRect(hwnd(), &client);
@@ -77,9 +77,9 @@ LRESULT Container::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         int width = area.right - area.left, height = area.bottom - area.top;
         if (width <= 0 || height <= 0) continue;
         // Everything is drawn off screen first, then shown at once: no flicker.
-        UniqueDC buffer(::CreateCompatibleDC(paint.get()));
-        UniqueBitmap pixels(::CreateCompatibleBitmap(paint.get(), width, height));
-        Selection selected(buffer.get(), pixels.get());
+        handles::UniqueDC buffer(::CreateCompatibleDC(paint.get()));
+        handles::UniqueBitmap pixels(::CreateCompatibleBitmap(paint.get(), width, height));
+        handles::Selection selected(buffer.get(), pixels.get());
         ::SetWindowOrgEx(buffer.get(), area.left, area.top, nullptr);
         PaintAll(buffer.get(), client);
         ::SetWindowOrgEx(buffer.get(), 0, 0, nullptr);

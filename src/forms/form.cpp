@@ -218,7 +218,7 @@ void Form::WindowDestroyed() {
   // The windows are gone: the controls go back to their design; the form's members stay.
   ForgetWindows(*this);
   ResetChildren();
-  picture_ = Picture{};
+  picture_ = picture::Picture{};
   DrawStyle = design_.drawStyle;
   DrawWidth = design_.drawWidth;
   ForeColor = design_.foreColor;
@@ -274,7 +274,7 @@ void Form::Move(int left, int top, int width, int height) {
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void Form::SetPicture(const Picture& picture) {
+void Form::SetPicture(const picture::Picture& picture) {
   picture_ = picture;
   InvalidateAll();
 }
@@ -291,7 +291,7 @@ int Form::ScaleToPixels(float value) const {
 
 void Form::PopupMenu(const MenuItem& menu) {
   if (!hwnd_) return;
-  UniqueMenu popup(menu.BuildPopup());
+  handles::UniqueMenu popup(menu.BuildPopup());
   POINT at{};
   ::GetCursorPos(&at);
   ::TrackPopupMenu(popup.get(), 0, at.x, at.y, 0, hwnd_, nullptr);
@@ -407,7 +407,7 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case 0x02E0: {  // WM_DPICHANGED: follow the monitor's DPI, keeping the design in twips
       dpi_ = HIWORD(wParam);
-      UniqueFont previous = std::move(font_);  // in use by the controls until they are placed
+      handles::UniqueFont previous = std::move(font_);  // in use by the controls until they are placed
       MakeFont();
       const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
       if (design_.width <= 0) {  // sized by its own code (a borderless overlay)

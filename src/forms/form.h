@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "forms/container.h"
-#include "forms/handle.h"
+#include "handles/handle.h"
 #include "forms/menu.h"
-#include "forms/picture.h"
+#include "picture/picture.h"
 
 namespace forms {
 
@@ -63,8 +63,8 @@ class Form : public Container {
   // The window rectangle, in the screen's twips (Screen::TwipsPerPixelX to the pixel).
   void Move(int left, int top, int width, int height);
 
-  const Picture& GetPicture() const { return picture_; }
-  void SetPicture(const Picture& picture);
+  const picture::Picture& GetPicture() const { return picture_; }
+  void SetPicture(const picture::Picture& picture);
 
   // The pen of what the form draws itself: style, width in pixels, colour.
   int DrawStyle = PS_SOLID;
@@ -123,10 +123,10 @@ class Form : public Container {
   int dpi_ = 96;
   bool unloading_ = false;
   HWND lastFocus_ = nullptr;
-  UniqueFont font_;
-  UniqueIcon icon_, smallIcon_;
-  UniqueMenu menuBar_;
-  Picture picture_;
+  handles::UniqueFont font_;
+  handles::UniqueIcon icon_, smallIcon_;
+  handles::UniqueMenu menuBar_;
+  picture::Picture picture_;
   std::vector<MenuItem*> menus_;
 };
 

@@ -7,7 +7,7 @@ namespace forms {
 Image::Image(Container& parent, ImageDesign design)
     : Windowless(parent, design.rect, design.visible), design_(design), picture_(design.picture) {}
 
-void Image::SetPicture(const Picture& picture) {
+void Image::SetPicture(const picture::Picture& picture) {
   picture_ = picture;
   if (Visible()) parent_.Invalidate(PixelRect());
 }

@@ -2,13 +2,13 @@
 #pragma once
 
 #include "forms/control.h"
-#include "forms/picture.h"
+#include "picture/picture.h"
 
 namespace forms {
 
 struct ImageDesign {
   Twips rect;
-  Picture picture;     // the design-time picture
+  picture::Picture picture;     // the design-time picture
   bool stretch = false;
   bool visible = true;
 };
@@ -17,8 +17,8 @@ class Image : public Windowless {
  public:
   Image(Container& parent, ImageDesign design);
 
-  const Picture& GetPicture() const { return picture_; }
-  void SetPicture(const Picture& picture);
+  const picture::Picture& GetPicture() const { return picture_; }
+  void SetPicture(const picture::Picture& picture);
   bool Stretch() const { return design_.stretch; }
 
   void Paint(HDC dc) const override;
@@ -26,7 +26,7 @@ class Image : public Windowless {
 
  private:
   ImageDesign design_;
-  Picture picture_;
+  picture::Picture picture_;
 };
 
 }  // namespace forms

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "forms/control.h"
-#include "forms/handle.h"
+#include "handles/handle.h"
 
 namespace forms {
 
@@ -40,7 +40,7 @@ class Label : public Windowless {
  private:
   LabelDesign design_;
   std::string caption_;
-  mutable UniqueFont font_;
+  mutable handles::UniqueFont font_;
   mutable int fontDpi_ = 0;
 };
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "forms/container.h"
-#include "forms/handle.h"
+#include "handles/handle.h"
 
 namespace forms {
 
@@ -38,8 +38,8 @@ void Line::Paint(HDC dc) const {
   if (design_.style == PS_NULL) return;
   POINT from{parent_.ToPixels(design_.x1), parent_.ToPixels(design_.y1)};
   POINT to{parent_.ToPixels(design_.x2), parent_.ToPixels(design_.y2)};
-  UniquePen pen(::CreatePen(design_.style, 1, design_.color));
-  Selection selected(dc, pen.get());
+  handles::UniquePen pen(::CreatePen(design_.style, 1, design_.color));
+  handles::Selection selected(dc, pen.get());
   int oldMode = ::SetBkMode(dc, TRANSPARENT);  // the gaps of a dashed line show through
   bool flat = Flat();
   for (int i = 0; i < std::max(design_.width, 1); ++i) {

@@ -1,7 +1,7 @@
 #include "forms/pane.h"
 
 #include "forms/form.h"
-#include "forms/handle.h"
+#include "handles/handle.h"
 
 namespace forms {
 
@@ -36,7 +36,7 @@ Frame::Frame(Container& parent, FrameDesign design)
 
 void Frame::PaintBackground(HDC dc, const RECT& client) {
   ::FillRect(dc, &client, ::GetSysColorBrush(COLOR_BTNFACE));
-  Selection font(dc, OwnerForm().Font());
+  handles::Selection font(dc, OwnerForm().Font());
   TEXTMETRICA metrics{};
   ::GetTextMetricsA(dc, &metrics);
   // The etched border runs through the middle of the caption, which interrupts it.
@@ -58,7 +58,7 @@ void Frame::PaintBackground(HDC dc, const RECT& client) {
 PictureBox::PictureBox(Container& parent, PictureBoxDesign design)
     : Pane(parent, design.rect, design.tabIndex, "", true), design_(design), picture_(design.picture) {}
 
-void PictureBox::SetPicture(const Picture& picture) {
+void PictureBox::SetPicture(const picture::Picture& picture) {
   picture_ = picture;
   InvalidateAll();
   if (Change) Change();
@@ -70,7 +70,7 @@ void PictureBox::ResetToDesign() {
 }
 
 void PictureBox::PaintBackground(HDC dc, const RECT& client) {
-  UniqueBrush back(::CreateSolidBrush(design_.backColor));
+  handles::UniqueBrush back(::CreateSolidBrush(design_.backColor));
   ::FillRect(dc, &client, back.get());
   if (picture_) picture_.Draw(dc, 0, 0, client);
 }

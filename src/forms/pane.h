@@ -7,7 +7,7 @@
 
 #include "forms/container.h"
 #include "forms/control.h"
-#include "forms/picture.h"
+#include "picture/picture.h"
 
 namespace forms {
 
@@ -50,15 +50,15 @@ struct PictureBoxDesign {
   Twips rect;
   int tabIndex = 0;
   COLORREF backColor = RGB(255, 255, 255);
-  Picture picture;
+  picture::Picture picture;
 };
 
 class PictureBox : public Pane {
  public:
   PictureBox(Container& parent, PictureBoxDesign design);
 
-  const Picture& GetPicture() const { return picture_; }
-  void SetPicture(const Picture& picture);  // raises Change
+  const picture::Picture& GetPicture() const { return picture_; }
+  void SetPicture(const picture::Picture& picture);  // raises Change
   void ResetToDesign() override;
 
   std::function<void()> Change;
@@ -68,7 +68,7 @@ class PictureBox : public Pane {
 
  private:
   PictureBoxDesign design_;
-  Picture picture_;
+  picture::Picture picture_;
 };
 
 }  // namespace forms

@@ -2,7 +2,7 @@
 
 #include <shellapi.h>
 
-#include "forms/handle.h"
+#include "handles/handle.h"
 
 namespace modInstance {
 
@@ -13,7 +13,7 @@ const char* const kMutexName = "Local\\Vellamoor.Pictorel.RunningCopy";
 const char* const kWindowClass = "PictorelForm";
 const char* const kWindowCaption = "Vellamoor Pictorel";
 
-using UniqueKernelHandle = forms::UniqueHandle<HANDLE, ::CloseHandle>;
+using UniqueKernelHandle = handles::UniqueHandle<HANDLE, ::CloseHandle>;
 
 bool HasArguments() {
   int count = 0;

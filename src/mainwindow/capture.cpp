@@ -22,7 +22,7 @@ void frmMain::ImgActive_Click() {
     DoEvents();
   }
   forms::SettleScreen();
-  forms::Picture picture = modKestrand::GrabForegroundWindow();
+  picture::Picture picture = modKestrand::GrabForegroundWindow();
   if (!picture) {
     // Nothing in front: the preview keeps the last capture, and nothing is saved.
     ShowAgain();
@@ -39,7 +39,7 @@ void frmMain::ImgActive_Click() {
 
 void frmMain::imgEntire_Click() {
   BusyScope busy(*this);
-  imgStretch.SetPicture(forms::Picture{});
+  imgStretch.SetPicture(picture::Picture{});
   DoEvents();
   Hide();
   DoEvents();

@@ -38,7 +38,7 @@ class frmMain : public forms::Form {
   // The preview pane.
   forms::PictureBox picScreenHolder{*this, {{240, 240, 5460, 5100}, 1, RGB(0, 0, 0), Res(IDB_PANE)}};
   forms::PictureBox picScreen{picScreenHolder, {{120, 120, 5175, 4695}, 2, RGB(64, 64, 64)}};
-  forms::Image imgStretch{picScreen, {{0, 0, 5160, 4695}, forms::Picture{}, true}};
+  forms::Image imgStretch{picScreen, {{0, 0, 5160, 4695}, picture::Picture{}, true}};
   forms::Label Label1{picScreenHolder, {{135, 4845, 1815, 375}, "Image Preview",
                                         {"Verdana", 8.25f, true}, RGB(255, 255, 255), true}};
   forms::CheckBox chkStretch{*this, {{240, 5400, 1575, 255}, "Stretch Image", 0, true}};
@@ -73,7 +73,7 @@ class frmMain : public forms::Form {
 
  private:
   frmMain();
-  static forms::Picture Res(int id) { return forms::Picture::FromResource(id); }
+  static picture::Picture Res(int id) { return picture::Picture::FromResource(id); }
 
   void Form_Load() override;
   void Form_Resize() override;

@@ -2,7 +2,7 @@
 // remembered between runs, and what the keys do.
 #include <string>
 
-#include "forms/clipboard.h"
+#include "picture/clipboard.h"
 #include "mainwindow/frmMain.h"
 #include "options/modHotKeys.h"
 #include "options/modOptions.h"
@@ -85,7 +85,7 @@ void frmMain::HotKey_Press(int key) {
 // A clipboard another program keeps busy is not worth a message: the capture and its file
 // are there all the same.
 void frmMain::CopyPreview() {
-  if (forms::Picture picture = picScreen.GetPicture()) forms::CopyToClipboard(picture, hwnd());
+  if (picture::Picture picture = picScreen.GetPicture()) picture::CopyToClipboard(picture, hwnd());
 }
 
 // Ctrl+C copies the preview's picture, except in the sequence-name box, which copies its text.

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "forms/handle.h"
+#include "handles/handle.h"
 
 namespace modOptions {
 
@@ -14,7 +14,7 @@ Option PrintScreenKeys{"PrintScreenKeys", true, true};
 
 namespace {
 
-using UniqueKey = forms::UniqueHandle<HKEY, ::RegCloseKey>;
+using UniqueKey = handles::UniqueHandle<HKEY, ::RegCloseKey>;
 
 // Only a DWORD of 0 or 1 is a choice; anything else under the name is read as none.
 bool Read(HKEY key, const Option& option) {

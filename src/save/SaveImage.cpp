@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "forms/app.h"
-#include "forms/savepicture.h"
+#include "picture/savepicture.h"
 #include "mainwindow/frmMain.h"
 #include "options/modOptions.h"
 #include "save/modBrowse.h"
@@ -70,8 +70,8 @@ size_t CharacterLength(const std::string& text, size_t at, UINT codePage) {
 
 }  // namespace
 
-forms::SaveResult SavePngFile(const forms::Picture& picture, const std::string& path) {
-  return forms::SavePng(picture, path);
+picture::SaveResult SavePngFile(const picture::Picture& picture, const std::string& path) {
+  return picture::SavePng(picture, path);
 }
 
 const FileType& CaptureFileType() { return modOptions::SaveAsPng.value ? PngFile : BitmapFile; }
@@ -82,7 +82,7 @@ std::string FilePath(const std::string& folder, const std::string& name, int num
   return folder + (separated ? "" : "\\") + name + std::to_string(number) + extension;
 }
 
-NumberedSave SaveNumbered(const forms::Picture& picture, const std::string& folder,
+NumberedSave SaveNumbered(const picture::Picture& picture, const std::string& folder,
                           const std::string& name, int first, const FileType& type) {
   NumberedSave saved;
   for (int number = first;; ++number) {
@@ -96,7 +96,7 @@ NumberedSave SaveNumbered(const forms::Picture& picture, const std::string& fold
     if (!saved.refusal.empty()) return saved;
     // A taken name is skipped, never replaced: the capture of an earlier run stays.
     if (::GetFileAttributesA(saved.path.c_str()) != INVALID_FILE_ATTRIBUTES) continue;
-    forms::SaveResult result = type.Write(picture, saved.path);
+    picture::SaveResult result = type.Write(picture, saved.path);
     if (result.exists) continue;  // taken between the look and the move
     saved.ok = result.ok;
     saved.reason = result.reason;

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "forms/picture.h"
-#include "forms/savepicture.h"
-#include "forms/savepng.h"
+#include "picture/picture.h"
+#include "picture/savepicture.h"
+#include "picture/savepng.h"
 
 namespace modBrowse {
 
@@ -15,13 +15,13 @@ namespace modBrowse {
 // replaces a file.
 struct FileType {
   const char* extension;
-  forms::SaveResult (*Write)(const forms::Picture& picture, const std::string& path);
+  picture::SaveResult (*Write)(const picture::Picture& picture, const std::string& path);
 };
 
 // Windows bitmap files, at the capture's own colour depth.
-inline constexpr FileType BitmapFile{".bmp", &forms::SavePicture};
+inline constexpr FileType BitmapFile{".bmp", &picture::SavePicture};
 
-forms::SaveResult SavePngFile(const forms::Picture& picture, const std::string& path);
+picture::SaveResult SavePngFile(const picture::Picture& picture, const std::string& path);
 // PNG files, losslessly: 24-bit colour, or 8 bits and fewer with the palette.
 inline constexpr FileType PngFile{".png", &SavePngFile};
 
@@ -51,7 +51,7 @@ struct NumberedSave {
 
 // Writes `picture` into `folder` as `name`, a number and the type's extension, under the first
 // number from `first` on whose name no file holds: a taken name is skipped, never replaced.
-NumberedSave SaveNumbered(const forms::Picture& picture, const std::string& folder,
+NumberedSave SaveNumbered(const picture::Picture& picture, const std::string& folder,
                           const std::string& name, int first, const FileType& type = BitmapFile);
 
 // Why `name` followed by `number` cannot name a file in Windows, or "" when it can. The

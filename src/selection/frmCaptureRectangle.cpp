@@ -79,7 +79,7 @@ void frmCaptureRectangle::Form_MouseUp(const forms::MouseArgs& e) {
     Unload();
     return;
   }
-  forms::Picture picture = modKestrand::GrabWindowArea(hwnd(), false, area.left, area.top,
+  picture::Picture picture = modKestrand::GrabWindowArea(hwnd(), false, area.left, area.top,
                                                        area.right - area.left, area.bottom - area.top);
   if (TakeCapture) {
     TakeCapture(picture);
@@ -130,14 +130,14 @@ bool frmCaptureRectangle::Form_Message(UINT message, WPARAM /*wParam*/, LPARAM /
 // where the update region lies (the painting context is clipped to it), then the outline.
 // No back buffer: what is drawn is the picture itself, so nothing flickers between states.
 void frmCaptureRectangle::Paint() {
-  forms::PaintDC paint(hwnd());
+  handles::PaintDC paint(hwnd());
   HDC dc = paint.get();
   const RECT& area = paint.area();
   HDC source = FrozenSource();
   SIZE size = frozen_.PixelSize();
   if (!source || area.right > size.cx || area.bottom > size.cy) ::FillRect(dc, &area, ::GetSysColorBrush(kBackColor));
   if (source) {
-    std::optional<forms::PaletteSelection> palette;
+    std::optional<handles::PaletteSelection> palette;
     if (HPALETTE own = frozen_.Palette()) {
       palette.emplace(dc, own);
       ::RealizePalette(dc);
@@ -146,16 +146,16 @@ void frmCaptureRectangle::Paint() {
              area.top, SRCCOPY);
   }
   if (!outline_) return;
-  forms::UniquePen pen(::CreatePen(DrawStyle, DrawWidth, ForeColor));
-  forms::Selection penSelected(dc, pen.get());
-  forms::Selection brushSelected(dc, ::GetStockObject(NULL_BRUSH));
+  handles::UniquePen pen(::CreatePen(DrawStyle, DrawWidth, ForeColor));
+  handles::Selection penSelected(dc, pen.get());
+  handles::Selection brushSelected(dc, ::GetStockObject(NULL_BRUSH));
   // Both corners belong to the box.
   ::Rectangle(dc, outline_->left, outline_->top, outline_->right + 1, outline_->bottom + 1);
 }
 
 // The context holding the form's picture; made again when the picture changed.
 HDC frmCaptureRectangle::FrozenSource() {
-  const forms::Picture& picture = GetPicture();
+  const picture::Picture& picture = GetPicture();
   if (!picture) {
     ReleaseFrozen();
     return nullptr;
@@ -172,7 +172,7 @@ HDC frmCaptureRectangle::FrozenSource() {
 void frmCaptureRectangle::ReleaseFrozen() {
   frozenSelected_.reset();
   frozenDC_.reset();
-  frozen_ = forms::Picture{};
+  frozen_ = picture::Picture{};
 }
 
 void frmCaptureRectangle::InvalidateOutline() {

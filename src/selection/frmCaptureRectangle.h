@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "forms/form.h"
-#include "forms/handle.h"
+#include "handles/handle.h"
 
 class frmCaptureRectangle : public forms::Form {
  public:
@@ -14,7 +14,7 @@ class frmCaptureRectangle : public forms::Form {
 
   // Who takes the selected rectangle instead of the main window (the command line): it gets
   // the picture of a rectangle with an area, and the overlay then just closes.
-  std::function<void(const forms::Picture&)> TakeCapture;
+  std::function<void(const picture::Picture&)> TakeCapture;
 
   // The point of the last left-button press, in pixels; kept across showings.
   float StartX = 0, StartY = 0;
@@ -48,7 +48,7 @@ class frmCaptureRectangle : public forms::Form {
   // shows it, so that a repaint is one copy from it. The picture is held here too: its
   // bitmap is never deleted while selected. (Members end in reverse order: the selection
   // first, then the context, then the picture.)
-  forms::Picture frozen_;
-  forms::UniqueDC frozenDC_;
-  std::optional<forms::Selection> frozenSelected_;
+  picture::Picture frozen_;
+  handles::UniqueDC frozenDC_;
+  std::optional<handles::Selection> frozenSelected_;
 };

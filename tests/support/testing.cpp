@@ -46,7 +46,7 @@ Pixels ReadBitmap(HBITMAP bitmap, HPALETTE palette) {
   return out;
 }
 
-Pixels ReadPicture(const forms::Picture& picture) {
+Pixels ReadPicture(const picture::Picture& picture) {
   return ReadBitmap(picture.Bitmap(), picture.Palette());
 }
 
@@ -242,7 +242,7 @@ void PressKey(WORD key, bool shift) {
 }
 
 // A DIB section of `depth` bits with a pattern (16: 5-6-5 by masks; 8: a palette of its own).
-forms::Picture MakeSection(int depth, int width, int height) {
+picture::Picture MakeSection(int depth, int width, int height) {
   struct {
     BITMAPINFOHEADER h;
     RGBQUAD colors[256];
@@ -270,7 +270,7 @@ forms::Picture MakeSection(int depth, int width, int height) {
       if (depth == 8) v = static_cast<uint32_t>(x * 7 + y * 3);
       std::memcpy(row + bytes * x, &v, bytes);
     }
-  return forms::Picture::FromHandles(dib, nullptr);
+  return picture::Picture::FromHandles(dib, nullptr);
 }
 
 size_t PrivateBytes() {

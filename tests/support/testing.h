@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "forms/form.h"
-#include "forms/picture.h"
+#include "picture/picture.h"
 
 namespace testing_support {
 
@@ -24,7 +24,7 @@ struct Pixels {
 };
 
 Pixels ReadBitmap(HBITMAP bitmap, HPALETTE palette = nullptr);
-Pixels ReadPicture(const forms::Picture& picture);
+Pixels ReadPicture(const picture::Picture& picture);
 Pixels ReadScreen(const RECT& area);  // screen coordinates
 Pixels ReadResourceBitmap(int id);
 Pixels ReadClient(HWND window, const RECT& area);  // the screen under part of a client area
@@ -52,7 +52,7 @@ BITMAPINFO TopDown32(int width, int height);
 
 // A picture of `width` x `height` whose pixels come from `color(x, y)`.
 template <typename Color>
-forms::Picture MakePicture(int width, int height, Color color) {
+picture::Picture MakePicture(int width, int height, Color color) {
   std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) pixels[static_cast<size_t>(y) * width + x] = color(x, y);
@@ -61,21 +61,21 @@ forms::Picture MakePicture(int width, int height, Color color) {
   HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
   ::SetDIBits(screen, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
   ::ReleaseDC(nullptr, screen);
-  return forms::Picture::FromHandles(bitmap, nullptr);
+  return picture::Picture::FromHandles(bitmap, nullptr);
 }
 
 // A DIB section of `depth` bits (32, 24, 16 as 5-6-5 by channel masks, 8 with a palette of
 // its own) whose pixels are a pattern with every bit in use.
-forms::Picture MakeSection(int depth, int width, int height);
+picture::Picture MakeSection(int depth, int width, int height);
 
 // `width` x `height` of button face with `draw` done on it, as read back.
 template <typename Draw>
 Pixels DrawnOnFace(int width, int height, Draw draw) {
-  forms::WindowDC screen(nullptr, forms::WindowDC::Area::Client);
-  forms::UniqueBitmap bitmap(::CreateCompatibleBitmap(screen.get(), width, height));
+  handles::WindowDC screen(nullptr, handles::WindowDC::Area::Client);
+  handles::UniqueBitmap bitmap(::CreateCompatibleBitmap(screen.get(), width, height));
   {
-    forms::UniqueDC memory(::CreateCompatibleDC(screen.get()));
-    forms::Selection selected(memory.get(), bitmap.get());
+    handles::UniqueDC memory(::CreateCompatibleDC(screen.get()));
+    handles::Selection selected(memory.get(), bitmap.get());
     RECT all{0, 0, width, height};
     ::FillRect(memory.get(), &all, ::GetSysColorBrush(COLOR_BTNFACE));
     draw(memory.get());

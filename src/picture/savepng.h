@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 
-#include "forms/newfile.h"
-#include "forms/picture.h"
+#include "picture/newfile.h"
+#include "picture/picture.h"
 
-namespace forms {
+namespace picture {
 
 // How the rows are compressed. The defaults were chosen by measuring whole-screen captures
 // of a colour cloud and of windows with text (see the README's benchmark): the best filter
@@ -33,4 +33,4 @@ class DibReader;
 // of 8-bit red, green, blue: each channel expanded from its mask as the screen shows it.
 void TrueColourRow(const DibReader& dib, const uint8_t* row, uint8_t* rgb);
 
-}  // namespace forms
+}  // namespace picture

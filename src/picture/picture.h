@@ -8,9 +8,9 @@
 #include <memory>
 #include <type_traits>
 
-#include "forms/handle.h"
+#include "handles/handle.h"
 
-namespace forms {
+namespace picture {
 
 class Picture {
  public:
@@ -39,12 +39,12 @@ class Picture {
   void DrawStretched(HDC dc, const RECT& target) const;
 
  private:
-  ComPtr<IPicture> Ole() const;
+  handles::ComPtr<IPicture> Ole() const;
 
   // The OLE picture deletes its bitmap but never its palette: the palette is held here,
   // shared by every copy, and goes after the object (members end in reverse order).
   std::shared_ptr<std::remove_pointer_t<HPALETTE>> palette_;
-  ComPtr<IPictureDisp> object_;
+  handles::ComPtr<IPictureDisp> object_;
 };
 
-}  // namespace forms
+}  // namespace picture

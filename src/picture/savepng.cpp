@@ -1,4 +1,4 @@
-#include "forms/savepng.h"
+#include "picture/savepng.h"
 
 #include <zlib.h>
 
@@ -8,9 +8,9 @@
 #include <cstring>
 #include <vector>
 
-#include "forms/dib.h"
+#include "picture/dib.h"
 
-namespace forms {
+namespace picture {
 
 namespace {
 
@@ -274,4 +274,4 @@ SaveResult SavePng(const Picture& picture, const std::string& path, const PngSet
   return out.Finish();
 }
 
-}  // namespace forms
+}  // namespace picture

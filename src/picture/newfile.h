@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "forms/handle.h"
+#include "handles/handle.h"
 
-namespace forms {
+namespace picture {
 
 struct SaveResult {
   bool ok = false;
@@ -33,14 +33,13 @@ class NewFile {
   SaveResult Finish();
 
  private:
-  using UniqueFile = UniqueHandle<HANDLE, ::CloseHandle>;
   std::string path_;
   std::string temporary_;  // until the file has its name
-  UniqueFile file_;
+  handles::UniqueFile file_;
   std::string reason_;
 };
 
 // The system's words for `error`.
 std::string SystemReason(DWORD error);
 
-}  // namespace forms
+}  // namespace picture

@@ -19,10 +19,10 @@
 #include <optional>
 #include <vector>
 
-#include "forms/handle.h"
-#include "forms/picture.h"
+#include "handles/handle.h"
+#include "picture/picture.h"
 
-namespace forms {
+namespace picture {
 
 class DibReader {
  public:
@@ -73,8 +73,8 @@ class DibReader {
 
   Picture picture_;
   HBITMAP bitmap_ = nullptr;
-  UniqueDC dc_;
-  std::optional<PaletteSelection> palette_;
+  handles::UniqueDC dc_;
+  std::optional<handles::PaletteSelection> palette_;
   std::vector<uint8_t> info_;
   DWORD masks_[3] = {0, 0, 0};
   size_t stride_ = 0;
@@ -82,4 +82,4 @@ class DibReader {
   bool ok_ = false;
 };
 
-}  // namespace forms
+}  // namespace picture

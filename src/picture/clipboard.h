@@ -3,13 +3,13 @@
 
 #include <windows.h>
 
-#include "forms/picture.h"
+#include "picture/picture.h"
 
-namespace forms {
+namespace picture {
 
 // Places `picture` on the clipboard as CF_DIB, the same header, masks, colour table and rows
 // as its bitmap file, for `owner`. A clipboard that another program holds open is tried
 // again for a moment, then left as it is. Answers whether the picture is there.
 bool CopyToClipboard(const Picture& picture, HWND owner);
 
-}  // namespace forms
+}  // namespace picture

@@ -1,12 +1,12 @@
-#include "forms/savepicture.h"
+#include "picture/savepicture.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
-#include "forms/dib.h"
+#include "picture/dib.h"
 
-namespace forms {
+namespace picture {
 
 namespace {
 constexpr size_t kBandBytes = 1u << 20;
@@ -43,4 +43,4 @@ SaveResult SavePicture(const Picture& picture, const std::string& path) {
   return out.Finish();
 }
 
-}  // namespace forms
+}  // namespace picture

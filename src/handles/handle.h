@@ -5,7 +5,7 @@
 
 #include <utility>
 
-namespace forms {
+namespace handles {
 
 // One handle, closed with Close when the owner goes; move-only.
 template <typename T, auto Close>
@@ -154,4 +154,4 @@ class ComPtr {
   T* ptr_ = nullptr;
 };
 
-}  // namespace forms
+}  // namespace handles

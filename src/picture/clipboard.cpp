@@ -1,18 +1,18 @@
-#include "forms/clipboard.h"
+#include "picture/clipboard.h"
 
 #include <cstdint>
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
-#include "forms/dib.h"
-#include "forms/handle.h"
+#include "picture/dib.h"
+#include "handles/handle.h"
 
-namespace forms {
+namespace picture {
 
 namespace {
 
-using UniqueGlobal = UniqueHandle<HGLOBAL, ::GlobalFree>;
+using UniqueGlobal = handles::UniqueHandle<HGLOBAL, ::GlobalFree>;
 
 constexpr int kTries = 10;          // the clipboard is another program's for a moment...
 constexpr DWORD kTryAgainMs = 25;   // ...and then it is given up
@@ -56,4 +56,4 @@ bool CopyToClipboard(const Picture& picture, HWND owner) {
   return placed;
 }
 
-}  // namespace forms
+}  // namespace picture

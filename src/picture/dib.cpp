@@ -1,4 +1,4 @@
-#include "forms/dib.h"
+#include "picture/dib.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,7 +7,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace forms {
+namespace picture {
 
 namespace {
 
@@ -187,4 +187,4 @@ const uint8_t* DibReader::Rows(int first, int count, uint8_t* scratch) const {
   return scratch;
 }
 
-}  // namespace forms
+}  // namespace picture

@@ -1,6 +1,6 @@
-#include "forms/picture.h"
+#include "picture/picture.h"
 
-namespace forms {
+namespace picture {
 
 Picture Picture::FromHandles(HBITMAP bitmap, HPALETTE palette) {
   PICTDESC desc{};
@@ -33,16 +33,16 @@ Picture Picture::FromResource(int id) {
 }
 
 Picture Picture::FromIcon(int id, int size, COLORREF background) {
-  UniqueIcon icon(static_cast<HICON>(
+  handles::UniqueIcon icon(static_cast<HICON>(
       ::LoadImageA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), IMAGE_ICON, size, size, 0)));
   if (!icon) return Picture{};
-  WindowDC screen(nullptr, WindowDC::Area::Client);
-  UniqueBitmap bitmap(::CreateCompatibleBitmap(screen.get(), size, size));
+  handles::WindowDC screen(nullptr, handles::WindowDC::Area::Client);
+  handles::UniqueBitmap bitmap(::CreateCompatibleBitmap(screen.get(), size, size));
   if (!bitmap) return Picture{};
   {
-    UniqueDC memory(::CreateCompatibleDC(screen.get()));
-    Selection selected(memory.get(), bitmap.get());
-    UniqueBrush back(::CreateSolidBrush(background));
+    handles::UniqueDC memory(::CreateCompatibleDC(screen.get()));
+    handles::Selection selected(memory.get(), bitmap.get());
+    handles::UniqueBrush back(::CreateSolidBrush(background));
     RECT all{0, 0, size, size};
     ::FillRect(memory.get(), &all, back.get());
     ::DrawIconEx(memory.get(), 0, 0, icon.get(), size, size, 0, nullptr, DI_NORMAL);
@@ -50,8 +50,8 @@ Picture Picture::FromIcon(int id, int size, COLORREF background) {
   return FromHandles(bitmap.release(), nullptr);
 }
 
-ComPtr<IPicture> Picture::Ole() const {
-  ComPtr<IPicture> ole;
+handles::ComPtr<IPicture> Picture::Ole() const {
+  handles::ComPtr<IPicture> ole;
   if (object_) object_->QueryInterface(IID_IPicture, reinterpret_cast<void**>(ole.put()));
   return ole;
 }
@@ -83,11 +83,11 @@ template <typename Draw>
 void WithSource(const Picture& picture, HDC target, Draw draw) {
   HBITMAP bitmap = picture.Bitmap();
   if (!bitmap) return;
-  UniqueDC source(::CreateCompatibleDC(target));
-  Selection selected(source.get(), bitmap);
+  handles::UniqueDC source(::CreateCompatibleDC(target));
+  handles::Selection selected(source.get(), bitmap);
   HPALETTE palette = picture.Palette();
   if (palette) {
-    PaletteSelection targetPalette(target, palette);
+    handles::PaletteSelection targetPalette(target, palette);
     ::RealizePalette(target);
     draw(source.get());
   } else {
@@ -121,4 +121,4 @@ void Picture::DrawStretched(HDC dc, const RECT& target) const {
   });
 }
 
-}  // namespace forms
+}  // namespace picture

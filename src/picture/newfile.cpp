@@ -1,9 +1,9 @@
-#include "forms/newfile.h"
+#include "picture/newfile.h"
 
 #include <algorithm>
 #include <cstdint>
 
-namespace forms {
+namespace picture {
 
 std::string SystemReason(DWORD error) {
   char* text = nullptr;
@@ -89,4 +89,4 @@ SaveResult NewFile::Finish() {
   return result;
 }
 
-}  // namespace forms
+}  // namespace picture

@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "forms/newfile.h"
-#include "forms/picture.h"
+#include "picture/newfile.h"
+#include "picture/picture.h"
 
-namespace forms {
+namespace picture {
 
 // Writes `picture` to `path` as DibReader describes it: at the bitmap's own colour depth, a
 // colour table where the depth needs one, 16 bits with the bitmap's own channel masks
@@ -16,4 +16,4 @@ namespace forms {
 // of that name is never replaced.
 SaveResult SavePicture(const Picture& picture, const std::string& path);
 
-}  // namespace forms
+}  // namespace picture
