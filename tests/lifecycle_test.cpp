@@ -164,6 +164,24 @@ TEST_F(Lifecycle, ExitAsksAndOnlyYesEnds) {
   EXPECT_TRUE(ended) << "the last form is gone: the program ends";
 }
 
+// The installer's request ends the program at once, shown or in the notification area.
+TEST_F(Lifecycle, TheInstallersExitMessageEndsWithoutAQuestion) {
+  for (bool inTray : {false, true}) {
+    SCOPED_TRACE(inTray ? "in the notification area" : "shown");
+    form.Show();
+    if (inTray) form.MinimizeToTray();
+    ended = false;
+    DialogDriver guard(DialogDriver::Press(IDNO));
+    ::SendMessageA(::FindWindowA("PictorelForm", "Vellamoor Pictorel"),
+                   ::RegisterWindowMessageA("Vellamoor.Pictorel.Exit"), 0, 0);
+    Pump(100);
+    EXPECT_EQ(guard.Texts(), "") << "a question was asked";
+    EXPECT_FALSE(form.Loaded());
+    EXPECT_FALSE(IconPresent());
+    EXPECT_TRUE(ended);
+  }
+}
+
 TEST_F(Lifecycle, ARestartedShellGetsTheIconBackAndASessionEndIsNotRefused) {
   form.MinimizeToTray();
   ::Shell_NotifyIconA(NIM_DELETE, &modTrayIcon::TrayIconData);  // the shell forgot it

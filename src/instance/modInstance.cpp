@@ -35,6 +35,11 @@ UINT ShowMessage() {
   return message;
 }
 
+UINT ExitMessage() {
+  static const UINT message = ::RegisterWindowMessageA("Vellamoor.Pictorel.Exit");
+  return message;
+}
+
 bool TakeFirstPlace() {
   if (HasArguments()) return true;
   Place().reset(::CreateMutexA(nullptr, TRUE, kMutexName));

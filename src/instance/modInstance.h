@@ -8,6 +8,9 @@ namespace modInstance {
 
 // The message the running copy's main window gets when it should come forward.
 UINT ShowMessage();
+// The message that ends the running copy at once, without a question: the installer and the
+// uninstaller send it before they replace or remove the program file.
+UINT ExitMessage();
 
 // At the program's start. True when this start goes on: it has arguments (a start with
 // arguments is not a second start), or it is the one running copy, and holds that place

@@ -108,6 +108,7 @@ class frmMain : public forms::Form {
   bool Busy() const;
 
   bool iconAdded_ = false;  // the icon was added and not deleted since
+  bool exitAsked_ = false;  // the installer asked the program to end
   // A capture or a folder chooser under way, and when the last one ended: a hot key pressed
   // meanwhile is dropped, not run afterwards.
   int busy_ = 0;

@@ -7,6 +7,7 @@
 #include "selection/frmCaptureRectangle.h"
 
 void frmMain::Form_Load() {
+  exitAsked_ = false;
   lblSaveTo.SetCaption(forms::App::Path());
   ShowOptions();
 }
@@ -19,6 +20,7 @@ void frmMain::Form_Resize() {
 // Closing the shown window sends it to the notification area; only from there does a
 // close end the program, once the user says so.
 void frmMain::Form_QueryUnload(int& cancel, int /*unloadMode*/) {
+  if (exitAsked_) return;  // the installer asked: no question, no notification area
   if (WindowState() == forms::vbMinimized) {
     // Asked with no window of ours shown: the question comes to the front with the keyboard,
     // so that Enter or Esc answers it, whatever held the keys when the popup closed.

@@ -56,6 +56,12 @@ bool frmMain::Form_Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& 
     if (!Busy()) RestoreFromTray();
     return true;
   }
+  if (message == modInstance::ExitMessage()) {
+    // The program file is about to be replaced or removed: every capture is on disk already.
+    exitAsked_ = true;
+    mExit_Click();
+    return true;
+  }
   if (message == WM_HOTKEY) {
     HotKey_Press(static_cast<int>(wParam));
     return true;
