@@ -1,4 +1,5 @@
-// Program entry: the main window, then messages until the last form unloads.
+// Program entry: the main window (or, with /tray, the notification icon alone), then messages
+// until the last form unloads; with other arguments, one capture from the command line.
 #include <windows.h>
 #include <commctrl.h>
 #include <ole2.h>
@@ -9,13 +10,19 @@
 #include "mainwindow/frmMain.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  if (!modInstance::TakeFirstPlace()) return 0;  // the running copy came forward instead
+  const std::vector<std::string> args = modCommandLine::Arguments();
+  const bool tray = modCommandLine::IsTrayStart(args);
+  const bool commandLine = !args.empty() && !tray;
+  // A start with a window is the one running copy; a command line leaves that copy alone.
+  if (!commandLine && !modInstance::TakeFirstPlace(/*bringForward=*/!tray)) return 0;
   ::OleInitialize(nullptr);
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
   ::InitCommonControlsEx(&controls);
-  // With arguments the program is a command-line tool: one capture, no window of its own.
-  if (std::optional<int> exitCode = modCommandLine::Run()) return *exitCode;
-  frmMain::Instance().Show();
+  if (commandLine) return modCommandLine::Run(args);
+  if (tray)
+    frmMain::Instance().StartInTray();
+  else
+    frmMain::Instance().Show();
   // No OleUninitialize: the forms live to the end of the process and still hold their
   // pictures; the process's end releases them.
   return forms::RunMessageLoop();

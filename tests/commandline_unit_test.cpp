@@ -4,6 +4,7 @@
 #include "commandline/Arguments.h"
 #include "forms/app.h"
 
+using modCommandLine::IsTrayStart;
 using modCommandLine::Parse;
 using modCommandLine::Request;
 using modCommandLine::Target;
@@ -73,12 +74,24 @@ TEST(CommandLine, WrongCommandLinesSayWhatIsWrong) {
       {{"/capture", "screen", "extra"}, "Unexpected argument \"extra\"."},
       {{"screen"}, "Unexpected argument \"screen\"."},
       {{""}, "Unexpected argument \"\"."},
+      {{"/tray", "/png"}, "/tray takes no other options: it starts the program in the notification area."},
+      {{"/capture", "screen", "-TRAY"}, "/tray takes no other options: it starts the program in the notification area."},
   };
   for (const Case& c : cases) {
     Request r = Parse(c.args);
     EXPECT_EQ(r.kind, Kind::Bad) << c.problem;
     EXPECT_EQ(r.problem, c.problem);
   }
+}
+
+// Only /tray alone is the start at sign-in; with anything else it is a command line to refuse.
+TEST(CommandLine, TrayAloneIsAStartIntoTheNotificationArea) {
+  EXPECT_TRUE(IsTrayStart({"/tray"}));
+  EXPECT_TRUE(IsTrayStart({"-Tray"}));
+  EXPECT_FALSE(IsTrayStart({}));
+  EXPECT_FALSE(IsTrayStart({"/tray", "/tray"}));
+  EXPECT_FALSE(IsTrayStart({"tray"}));
+  EXPECT_FALSE(IsTrayStart({"/capture", "screen"}));
 }
 
 TEST(CommandLine, DelayIsSecondsWithinAnHour) {

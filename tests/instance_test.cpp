@@ -34,8 +34,8 @@ Windows MainWindows() {
 
 class Program {
  public:
-  Program() {
-    std::string command = "\"" + forms::App::Path() + "\\vmPictorel.exe\"";
+  explicit Program(const std::string& arguments = "") {
+    std::string command = "\"" + forms::App::Path() + "\\vmPictorel.exe\"" + arguments;
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     started_ = ::CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
@@ -136,4 +136,36 @@ TEST(SingleInstance, ASecondStartBringsTheRunningCopyForwardAndEnds) {
   Program again;
   EXPECT_TRUE(WaitFor([] { return MainWindows().size() == 1; }));
   EXPECT_EQ(again.Ended(0), static_cast<DWORD>(STILL_ACTIVE));
+}
+
+// The start at sign-in: the icon and the keys ready, the window not shown; a second such start
+// leaves the running copy as it is.
+TEST(SingleInstance, ATrayStartShowsOnlyTheIconAndASecondOneChangesNothing) {
+  UnloadMainWindow();
+  Program first(" /tray");
+  ASSERT_TRUE(WaitFor([] { return MainWindows().size() == 1; })) << "no copy started";
+  HWND main = MainWindows().front().first;
+  ASSERT_TRUE(WaitFor([] { return ::FindWindowA(nullptr, "Wine System Tray") != nullptr; })) << "no icon";
+  Pump(300);
+  EXPECT_FALSE(::IsWindowVisible(main));
+  EXPECT_TRUE(::IsIconic(main)) << "not in the notification area's state: an exit would not ask";
+  bool keyFree = ::RegisterHotKey(nullptr, 7, 0, VK_SNAPSHOT);
+  if (keyFree) ::UnregisterHotKey(nullptr, 7);
+  EXPECT_FALSE(keyFree) << "Print Screen is not held by the running copy";
+  {
+    Program second(" /tray");
+    EXPECT_EQ(second.Ended(10000), 0u);
+    Pump(300);
+    EXPECT_FALSE(::IsWindowVisible(main)) << "a second start at sign-in showed the window";
+    EXPECT_EQ(MainWindows().size(), 1u);
+  }
+  // A click on the icon brings the window, whole and in its place.
+  ::PostMessageA(main, WM_APP + 1, 1, WM_LBUTTONUP);
+  EXPECT_TRUE(WaitFor([main] { return ::IsWindowVisible(main) && !::IsIconic(main); }));
+  RECT client{};
+  ::GetClientRect(main, &client);
+  EXPECT_EQ(client.right, 626);
+  EXPECT_EQ(client.bottom, 393);
+  ::SendMessageA(main, ::RegisterWindowMessageA("Vellamoor.Pictorel.Exit"), 0, 0);
+  EXPECT_EQ(first.Ended(10000), 0u);
 }

@@ -7,6 +7,7 @@ namespace modCommandLine {
 
 const char* const Usage =
     "Usage: vmPictorel.exe /capture screen|window|area [/out FOLDER] [/name NAME] [/png] [/delay SECONDS]\n"
+    "       vmPictorel.exe /tray\n"
     "       vmPictorel.exe /?\n"
     "\n"
     "  /capture screen   the entire screen\n"
@@ -16,6 +17,7 @@ const char* const Usage =
     "  /name NAME        the sequence name (default: capture); the first free number follows\n"
     "  /png              a PNG file instead of a Windows bitmap (.bmp)\n"
     "  /delay SECONDS    wait this long before the capture, 0 to 3600 (such as 2 or 0.5)\n"
+    "  /tray             start in the notification area, the window not shown\n"
     "\n"
     "The full path of the written file is printed. Exit code 0: written; 1: nothing was\n"
     "written (the reason is printed); 2: the command line is wrong.\n";
@@ -36,7 +38,7 @@ std::string OptionName(const std::string& arg) {
 
 bool IsKnownOption(const std::string& arg) {
   std::string name = OptionName(arg);
-  for (const char* known : {"capture", "out", "name", "png", "delay", "?"})
+  for (const char* known : {"capture", "out", "name", "png", "delay", "tray", "?"})
     if (name == known) return true;
   return false;
 }
@@ -78,6 +80,10 @@ Request Bad(const std::string& problem) {
 
 }  // namespace
 
+bool IsTrayStart(const std::vector<std::string>& args) {
+  return args.size() == 1 && OptionName(args[0]) == "tray";
+}
+
 Request Parse(const std::vector<std::string>& args) {
   for (const std::string& arg : args) {
     if (OptionName(arg) == "?") {
@@ -95,6 +101,7 @@ Request Parse(const std::vector<std::string>& args) {
     std::string option = OptionName(arg);
     if (option.empty() || !IsKnownOption(arg))
       return Bad(option.empty() ? "Unexpected argument \"" + arg + "\"." : "Unknown option \"" + arg + "\".");
+    if (option == "tray") return Bad("/tray takes no other options: it starts the program in the notification area.");
     if (option == "png") {
       if (pngSeen) return Bad("/png is given twice.");
       pngSeen = request.png = true;

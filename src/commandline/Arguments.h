@@ -30,6 +30,10 @@ struct Request {
 // argument. "/?" anywhere asks for the usage.
 Request Parse(const std::vector<std::string>& args);
 
+// Whether the arguments ask for a start into the notification area ("/tray" alone, as the
+// run-at-sign-in entry has it): the program then runs with its icon, not as a command line.
+bool IsTrayStart(const std::vector<std::string>& args);
+
 // How to call the program, several lines, each ending in a line break.
 extern const char* const Usage;
 

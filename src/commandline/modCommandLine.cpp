@@ -99,9 +99,7 @@ std::vector<std::string> Arguments() {
   return args;
 }
 
-std::optional<int> Run() {
-  std::vector<std::string> args = Arguments();
-  if (args.empty()) return std::nullopt;
+int Run(const std::vector<std::string>& args) {
   Console console;
   return Execute(Parse(args), console);
 }

@@ -2,7 +2,6 @@
 // window or the notification icon, reported on the console and in the exit code.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,9 +10,8 @@
 
 namespace modCommandLine {
 
-// Runs the command line when the program was given arguments: the exit code; nothing when
-// there were none (the program then opens its window).
-std::optional<int> Run();
+// Runs the command line of a start with arguments: the exit code.
+int Run(const std::vector<std::string>& args);
 
 // The arguments of this process in UTF-8, its own name left out; read from the wide
 // command line so that folders and names in any script arrive whole.

@@ -250,7 +250,10 @@ void Form::SetWindowState(int state) {
   bool visible = Visible();
   switch (state) {
     case vbMinimized:
-      ::ShowWindow(hwnd_, visible ? SW_MINIMIZE : SW_SHOWMINNOACTIVE);
+      if (visible)
+        ::ShowWindow(hwnd_, SW_MINIMIZE);
+      else  // a hidden form is minimised where it is, and stays hidden
+        ::SetWindowLongPtrW(hwnd_, GWL_STYLE, ::GetWindowLongPtrW(hwnd_, GWL_STYLE) | WS_MINIMIZE);
       break;
     case vbMaximized:
       ::ShowWindow(hwnd_, SW_SHOWMAXIMIZED);

@@ -1,7 +1,5 @@
 #include "instance/modInstance.h"
 
-#include <shellapi.h>
-
 #include "handles/handle.h"
 
 namespace modInstance {
@@ -14,13 +12,6 @@ const char* const kWindowClass = "PictorelForm";
 const char* const kWindowCaption = "Vellamoor Pictorel";
 
 using UniqueKernelHandle = handles::UniqueHandle<HANDLE, ::CloseHandle>;
-
-bool HasArguments() {
-  int count = 0;
-  LPWSTR* arguments = ::CommandLineToArgvW(::GetCommandLineW(), &count);
-  ::LocalFree(arguments);
-  return count > 1;
-}
 
 // Held for the whole process: the system lets it go when the process ends, however it ends.
 UniqueKernelHandle& Place() {
@@ -40,11 +31,11 @@ UINT ExitMessage() {
   return message;
 }
 
-bool TakeFirstPlace() {
-  if (HasArguments()) return true;
+bool TakeFirstPlace(bool bringForward) {
   Place().reset(::CreateMutexA(nullptr, TRUE, kMutexName));
   if (!Place()) return true;  // no way to tell: better a second copy than none
   if (::GetLastError() != ERROR_ALREADY_EXISTS) return true;
+  if (!bringForward) return false;
 
   // Another copy holds the place. Its window may not be there yet (it is starting), or the
   // copy may be on its way out (then the place comes free): look again for a few seconds.

@@ -12,10 +12,10 @@ UINT ShowMessage();
 // uninstaller send it before they replace or remove the program file.
 UINT ExitMessage();
 
-// At the program's start. True when this start goes on: it has arguments (a start with
-// arguments is not a second start), or it is the one running copy, and holds that place
-// until its process ends. False when another copy runs: that copy's main window has been
-// asked to come forward, and this start ends without a window of its own.
-bool TakeFirstPlace();
+// At the start of a copy with a window (not of a command line). True when this start goes
+// on: it is the one running copy, and holds that place until its process ends. False when
+// another copy runs: this start ends without a window of its own, and when `bringForward`
+// that copy's main window has been asked to come forward first (a start at sign-in does not).
+bool TakeFirstPlace(bool bringForward);
 
 }  // namespace modInstance

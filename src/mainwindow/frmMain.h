@@ -69,6 +69,7 @@ class frmMain : public forms::Form {
   void CopyPreview();
   bool Form_KeyPreview(const MSG& msg) override;
   void MinimizeToTray();
+  void StartInTray();
   void RestoreFromTray();
 
  private:
@@ -96,6 +97,7 @@ class frmMain : public forms::Form {
   void mExit_Click();
   void mAbout_Click();
   void TrayIcon_Notify(UINT mouseMessage);
+  void AddTrayIcon();
   void RemoveTrayIcon();
 
   // The Tools menu's options (options.cpp).

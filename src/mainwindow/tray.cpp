@@ -6,10 +6,20 @@
 void frmMain::MinimizeToTray() {
   Show();
   Refresh();
+  AddTrayIcon();
+  SetWindowState(forms::vbMinimized);
+}
+
+// A start at sign-in: the icon and the keys ready, the window never shown.
+void frmMain::StartInTray() {
+  SetWindowState(forms::vbMinimized);  // loads the form, which stays hidden
+  AddTrayIcon();
+}
+
+void frmMain::AddTrayIcon() {
   modTrayIcon::FillTrayIconData(hwnd(), Icon());
   ::Shell_NotifyIconA(NIM_ADD, &modTrayIcon::TrayIconData);
   iconAdded_ = true;
-  SetWindowState(forms::vbMinimized);
 }
 
 // Deleting an icon that was never added names none and changes nothing.
