@@ -35,9 +35,11 @@ class Options : public ::testing::Test {
     return text;
   }
   bool Checked(UINT position) const { return ::GetMenuState(Tools(), position, MF_BYPOSITION) & MF_CHECKED; }
-  // The check marks of the three options, as the menu bar shows them.
+  // The check marks of the remembered options, as the menu bar shows them.
   std::string Marks() const {
-    return std::string(Checked(2) ? "x" : "-") + (Checked(3) ? "x" : "-") + (Checked(4) ? "x" : "-");
+    std::string marks;
+    for (UINT position : {2, 3, 4, 5}) marks += Checked(position) ? "x" : "-";
+    return marks;
   }
   void Choose(const forms::MenuItem& item) {
     ::SendMessageA(form.hwnd(), WM_COMMAND, item.Id(), 0);
@@ -61,37 +63,41 @@ class Options : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(Options, ToolsMenuHoldsTheThreeOptionsAtTheirStartValues) {
-  ASSERT_EQ(::GetMenuItemCount(Tools()), 5);
+TEST_F(Options, ToolsMenuHoldsTheOptionsAtTheirStartValues) {
+  ASSERT_EQ(::GetMenuItemCount(Tools()), 7);
   EXPECT_EQ(Text(0), "Minimize to System Tray");
   EXPECT_TRUE(::GetMenuState(Tools(), 1, MF_BYPOSITION) & MF_SEPARATOR);
   EXPECT_EQ(Text(2), "Copy Captures to Clipboard");
   EXPECT_EQ(Text(3), "Save as PNG");
   EXPECT_EQ(Text(4), "Print Screen Keys");
+  EXPECT_EQ(Text(5), "Show Notifications");
+  EXPECT_EQ(Text(6), "Start with Windows");
   EXPECT_FALSE(Checked(0));
-  EXPECT_EQ(Marks(), "x-x");
+  EXPECT_EQ(Marks(), "x-xx");
   EXPECT_EQ(form.Label3.Caption(), ".bmp");
 }
 
 TEST_F(Options, EachClickTogglesItsItemAndTheNextRunRemembersIt) {
   Choose(form.mmuClipboard);
   Choose(form.mmuSavePng);
-  EXPECT_EQ(Marks(), "-xx");
+  EXPECT_EQ(Marks(), "-xxx");
   EXPECT_EQ(form.Label3.Caption(), ".png");
   EXPECT_EQ(Stored("CopyToClipboard"), 0u);
   EXPECT_EQ(Stored("SaveAsPng"), 1u);
   Restart();
-  EXPECT_EQ(Marks(), "-xx");
+  EXPECT_EQ(Marks(), "-xxx");
   EXPECT_EQ(form.Label3.Caption(), ".png");
 
   Choose(form.mmuHotKeys);
   Choose(form.mmuSavePng);
   Choose(form.mmuClipboard);
-  EXPECT_EQ(Marks(), "x--");
+  Choose(form.mmuNotices);
+  EXPECT_EQ(Marks(), "x---");
   EXPECT_EQ(form.Label3.Caption(), ".bmp");
   Restart();
-  EXPECT_EQ(Marks(), "x--");
+  EXPECT_EQ(Marks(), "x---");
   EXPECT_EQ(Stored("PrintScreenKeys"), 0u);
+  EXPECT_EQ(Stored("ShowNotifications"), 0u);
   EXPECT_EQ(form.Label3.Caption(), ".bmp");
 }
 
@@ -101,10 +107,44 @@ TEST_F(Options, DamagedValuesGiveTheStartValues) {
   Write("CopyToClipboard", REG_SZ, "0", 2);
   Write("SaveAsPng", REG_DWORD, &seven, sizeof seven);
   Write("PrintScreenKeys", REG_BINARY, &one, 1);
+  Write("ShowNotifications", REG_DWORD, &seven, sizeof seven);
   Restart();
-  EXPECT_EQ(Marks(), "x-x");
+  EXPECT_EQ(Marks(), "x-xx");
   // A sound value beside them is read.
   Write("SaveAsPng", REG_DWORD, &one, sizeof one);
   Restart();
-  EXPECT_EQ(Marks(), "xxx");
+  EXPECT_EQ(Marks(), "xxxx");
+}
+
+// Where the system opens its own snipping tool for Print Screen, the item says so whenever
+// the menu opens; Alt and Ctrl+Print Screen are not affected, and a key turned off says nothing.
+TEST_F(Options, PrintScreenTakenByTheSystemsSnippingToolIsNamed) {
+  const char* keyboard = "Control Panel\\Keyboard";
+  const char* value = "PrintScreenKeyForSnippingEnabled";
+  auto shown = [&] {
+    ::SendMessageA(form.hwnd(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(Tools()), 1);
+    return Text(4);
+  };
+  DWORD on = 1, off = 0;
+  struct Case {
+    DWORD type;
+    const void* data;
+    DWORD size;
+    const char* caption;
+  } cases[] = {
+      {REG_DWORD, &on, sizeof on, "Print Screen Keys (Print Screen opens the system's snipping tool)"},
+      {REG_DWORD, &off, sizeof off, "Print Screen Keys"},
+      {REG_SZ, "1", 2, "Print Screen Keys"},  // damaged: read as off
+  };
+  for (const Case& c : cases) {
+    ::RegSetKeyValueA(HKEY_CURRENT_USER, keyboard, value, c.type, c.data, c.size);
+    EXPECT_EQ(shown(), c.caption);
+  }
+  ::RegSetKeyValueA(HKEY_CURRENT_USER, keyboard, value, REG_DWORD, &on, sizeof on);
+  Choose(form.mmuHotKeys);
+  EXPECT_EQ(shown(), "Print Screen Keys");
+  Choose(form.mmuHotKeys);
+  EXPECT_EQ(shown(), "Print Screen Keys (Print Screen opens the system's snipping tool)");
+  ::RegDeleteKeyValueA(HKEY_CURRENT_USER, keyboard, value);
+  EXPECT_EQ(shown(), "Print Screen Keys");
 }

@@ -43,6 +43,8 @@ frmMain::frmMain() : Form(MainDesign()) {
   mmuClipboard.Click = [this] { mmuClipboard_Click(); };
   mmuSavePng.Click = [this] { mmuSavePng_Click(); };
   mmuHotKeys.Click = [this] { mmuHotKeys_Click(); };
+  mmuNotices.Click = [this] { mmuNotices_Click(); };
+  mmuStartup.Click = [this] { mmuStartup_Click(); };
   mAbout.Click = [this] { mAbout_Click(); };
   mOpen.Click = [this] { RestoreFromTray(); };
   mExit.Click = [this] { mExit_Click(); };

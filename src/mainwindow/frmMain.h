@@ -1,6 +1,9 @@
 // The main window: its design (controls, menus, pictures) and its handlers.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "forms/buttons.h"
 #include "forms/form.h"
 #include "forms/image.h"
@@ -8,6 +11,7 @@
 #include "forms/menu.h"
 #include "forms/pane.h"
 #include "forms/textbox.h"
+#include "options/modHotKeys.h"
 #include "resources/resource.h"
 
 class frmMain : public forms::Form {
@@ -52,6 +56,8 @@ class frmMain : public forms::Form {
   forms::MenuItem mmuClipboard{mmuTools, {"Copy Captures to Clipboard"}};
   forms::MenuItem mmuSavePng{mmuTools, {"Save as PNG"}};
   forms::MenuItem mmuHotKeys{mmuTools, {"Print Screen Keys"}};
+  forms::MenuItem mmuNotices{mmuTools, {"Show Notifications"}};
+  forms::MenuItem mmuStartup{mmuTools, {"Start with Windows"}};
   forms::MenuItem mmuHelp{*this, {"Help"}};
   forms::MenuItem mAbout{mmuHelp, {"About"}};
   forms::MenuItem mPopupSys{*this, {"&SysTray", true, false}};
@@ -68,6 +74,8 @@ class frmMain : public forms::Form {
   // Places the preview's picture on the clipboard.
   void CopyPreview();
   bool Form_KeyPreview(const MSG& msg) override;
+  // After a capture is written to `path`: the notice that says where it went.
+  void CaptureSaved(const std::string& path);
   void MinimizeToTray();
   void StartInTray();
   void RestoreFromTray();
@@ -99,18 +107,29 @@ class frmMain : public forms::Form {
   void TrayIcon_Notify(UINT mouseMessage);
   void AddTrayIcon();
   void RemoveTrayIcon();
+  // The notice after a save (notice.cpp).
+  void HideNotice();
+  void Notice_Event(UINT event);
 
   // The Tools menu's options (options.cpp).
   void ShowOptions();
   void mmuClipboard_Click();
   void mmuSavePng_Click();
   void mmuHotKeys_Click();
+  void mmuNotices_Click();
+  void mmuStartup_Click();
   void ClaimHotKeys();
+  void ShowHotKeys();
+  void ShowStartup();
+  void Tools_Open();
   void HotKey_Press(int key);
   bool Busy() const;
 
   bool iconAdded_ = false;  // the icon was added and not deleted since
   bool exitAsked_ = false;  // the installer asked the program to end
+  std::string noticePath_;    // the file the last notice named
+  bool noticeIcon_ = false;   // the icon was added for the notice alone
+  std::vector<modHotKeys::Key> keysTaken_;  // the Print Screen keys other programs hold
   // A capture or a folder chooser under way, and when the last one ended: a hot key pressed
   // meanwhile is dropped, not run afterwards.
   int busy_ = 0;
@@ -118,7 +137,10 @@ class frmMain : public forms::Form {
   HWND keyTarget_ = nullptr;  // the window that was active when Alt+Print Screen was pressed
 
   struct BusyScope {
-    explicit BusyScope(frmMain& form) : form_(form) { ++form_.busy_; }
+    // A capture's start takes the last notice away: it is never in the picture.
+    explicit BusyScope(frmMain& form) : form_(form) {
+      if (form_.busy_++ == 0) form_.HideNotice();
+    }
     ~BusyScope() {
       if (--form_.busy_ == 0) form_.busyEnded_ = ::GetTickCount();
     }

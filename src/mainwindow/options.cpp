@@ -1,12 +1,16 @@
-// The Tools menu's options: the clipboard, PNG files and the Print Screen keys, each
-// remembered between runs, and what the keys do.
+// The Tools menu's options: the clipboard, PNG files, the Print Screen keys and the notices,
+// each remembered between runs, and what the keys do; starting with Windows, which the
+// registry's run entry records.
 #include <string>
 
-#include "picture/clipboard.h"
+#include "forms/app.h"
 #include "mainwindow/frmMain.h"
 #include "options/modHotKeys.h"
 #include "options/modOptions.h"
+#include "picture/clipboard.h"
+#include "picture/newfile.h"
 #include "selection/frmCaptureRectangle.h"
+#include "startup/modStartup.h"
 
 namespace {
 
@@ -24,7 +28,16 @@ void frmMain::ShowOptions() {
   mmuSavePng.SetChecked(modOptions::SaveAsPng.value);
   Label3.SetCaption(modOptions::SaveAsPng.value ? ".png" : ".bmp");
   mmuHotKeys.SetChecked(modOptions::PrintScreenKeys.value);
+  mmuNotices.SetChecked(modOptions::ShowNotifications.value);
   ClaimHotKeys();
+  ShowStartup();
+}
+
+// What the menu shows is read again as it opens: the run entry and the system's own use of
+// Print Screen may have been changed meanwhile, by the user or another program.
+void frmMain::Tools_Open() {
+  ShowStartup();
+  ShowHotKeys();
 }
 
 void frmMain::mmuClipboard_Click() { Toggle(mmuClipboard, modOptions::CopyToClipboard); }
@@ -39,19 +52,47 @@ void frmMain::mmuHotKeys_Click() {
   ClaimHotKeys();
 }
 
-// Claims the keys when the option is on (a key another program holds stays with it, and the
-// item says which), gives them all back when it is off.
+void frmMain::mmuNotices_Click() { Toggle(mmuNotices, modOptions::ShowNotifications); }
+
+// The tick follows the registry, also when the write is refused (then the user is told why).
+void frmMain::mmuStartup_Click() {
+  bool on = !modStartup::IsOn();
+  LONG error = modStartup::Set(on);
+  if (error != ERROR_SUCCESS)
+    forms::MsgBox(std::string(on ? "Vellamoor Pictorel could not be set to start with Windows:"
+                                 : "Vellamoor Pictorel could not be kept from starting with Windows:") +
+                      "\n\n" + picture::SystemReason(static_cast<DWORD>(error)),
+                  MB_OK | MB_ICONEXCLAMATION, "Vellamoor Pictorel");
+  ShowStartup();
+}
+
+void frmMain::ShowStartup() { mmuStartup.SetChecked(modStartup::IsOn()); }
+
+// Claims the keys when the option is on (a key another program holds stays with it), gives
+// them all back when it is off.
 void frmMain::ClaimHotKeys() {
-  std::string caption = "Print Screen Keys";
-  if (modOptions::PrintScreenKeys.value) {
-    std::vector<modHotKeys::Key> taken = modHotKeys::Claim(hwnd());
-    for (size_t i = 0; i < taken.size(); ++i)
-      caption += std::string(i == 0 ? " (" : ", ") + modHotKeys::NameOf(taken[i]);
-    if (!taken.empty()) caption += " in use)";
-  } else {
+  keysTaken_.clear();
+  if (modOptions::PrintScreenKeys.value)
+    keysTaken_ = modHotKeys::Claim(hwnd());
+  else
     modHotKeys::Release(hwnd());
+  ShowHotKeys();
+}
+
+// The item says which keys will not arrive: those other programs hold, and Print Screen
+// where the system opens its own snipping tool for it.
+void frmMain::ShowHotKeys() {
+  std::string notes;
+  if (modOptions::PrintScreenKeys.value) {
+    bool printScreenHeld = false;
+    for (modHotKeys::Key key : keysTaken_) printScreenHeld |= key == modHotKeys::PrintScreen;
+    if (!printScreenHeld && modHotKeys::SystemSnipsOnPrintScreen())
+      notes = "Print Screen opens the system's snipping tool";
+    for (size_t i = 0; i < keysTaken_.size(); ++i)
+      notes += std::string(i > 0 ? ", " : notes.empty() ? "" : "; ") + modHotKeys::NameOf(keysTaken_[i]);
+    if (!keysTaken_.empty()) notes += " in use";
   }
-  mmuHotKeys.SetCaption(caption);
+  mmuHotKeys.SetCaption(notes.empty() ? "Print Screen Keys" : "Print Screen Keys (" + notes + ")");
 }
 
 bool frmMain::Busy() const { return busy_ > 0 || frmCaptureRectangle::Instance().Loaded(); }

@@ -6,6 +6,7 @@
 void frmMain::MinimizeToTray() {
   Show();
   Refresh();
+  noticeIcon_ = false;  // the icon of a notice now stays
   AddTrayIcon();
   SetWindowState(forms::vbMinimized);
 }
@@ -26,6 +27,7 @@ void frmMain::AddTrayIcon() {
 void frmMain::RemoveTrayIcon() {
   ::Shell_NotifyIconA(NIM_DELETE, &modTrayIcon::TrayIconData);
   iconAdded_ = false;
+  noticeIcon_ = false;
 }
 
 void frmMain::RestoreFromTray() {
@@ -44,6 +46,11 @@ void frmMain::TrayIcon_Notify(UINT mouseMessage) {
     case WM_RBUTTONUP:
       ::SetForegroundWindow(hwnd());
       PopupMenu(mPopupSys);
+      break;
+    case NIN_BALLOONUSERCLICK:
+    case NIN_BALLOONTIMEOUT:
+    case NIN_BALLOONHIDE:
+      Notice_Event(mouseMessage);
       break;
     default:
       break;
@@ -71,6 +78,10 @@ bool frmMain::Form_Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& 
     exitAsked_ = true;
     mExit_Click();
     return true;
+  }
+  if (message == WM_INITMENUPOPUP) {
+    Tools_Open();
+    return false;  // the menu opens as ever
   }
   if (message == WM_HOTKEY) {
     HotKey_Press(static_cast<int>(wParam));

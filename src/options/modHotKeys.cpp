@@ -42,4 +42,11 @@ void Release(HWND window) {
   for (const KeyDesign& design : kKeys) ::UnregisterHotKey(window, design.key);
 }
 
+bool SystemSnipsOnPrintScreen() {
+  DWORD value = 0, size = sizeof value;
+  return ::RegGetValueA(HKEY_CURRENT_USER, "Control Panel\\Keyboard", "PrintScreenKeyForSnippingEnabled",
+                        RRF_RT_REG_DWORD, nullptr, &value, &size) == ERROR_SUCCESS &&
+         value == 1;
+}
+
 }  // namespace modHotKeys

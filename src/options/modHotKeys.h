@@ -20,4 +20,9 @@ std::vector<Key> Claim(HWND window);
 // Gives back every key `window` holds; one it does not hold is left alone.
 void Release(HWND window);
 
+// Whether the system answers Print Screen itself by opening its snipping tool (the user's
+// setting in Windows 11; a missing or damaged value is read as off), so that our Print
+// Screen never arrives.
+bool SystemSnipsOnPrintScreen();
+
 }  // namespace modHotKeys

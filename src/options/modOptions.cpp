@@ -11,6 +11,7 @@ const char* const RegistryKey = "Software\\Vellamoor\\Pictorel";
 Option CopyToClipboard{"CopyToClipboard", true, true};
 Option SaveAsPng{"SaveAsPng", false, false};
 Option PrintScreenKeys{"PrintScreenKeys", true, true};
+Option ShowNotifications{"ShowNotifications", true, true};
 
 namespace {
 
@@ -33,7 +34,7 @@ void Load() {
   if (::RegOpenKeyExA(HKEY_CURRENT_USER, RegistryKey, 0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS)
     opened = nullptr;
   UniqueKey key(opened);
-  for (Option* option : {&CopyToClipboard, &SaveAsPng, &PrintScreenKeys})
+  for (Option* option : {&CopyToClipboard, &SaveAsPng, &PrintScreenKeys, &ShowNotifications})
     option->value = Read(key.get(), *option);
 }
 

@@ -15,8 +15,9 @@ struct Option {
 extern Option CopyToClipboard;  // "Copy Captures to Clipboard"
 extern Option SaveAsPng;        // "Save as PNG"
 extern Option PrintScreenKeys;  // "Print Screen Keys"
+extern Option ShowNotifications;  // "Show Notifications"
 
-// Reads all three from the registry.
+// Reads them all from the registry.
 void Load();
 // Sets one and writes it at once; the choice holds for this run even if the write fails.
 void Set(Option& option, bool value);

@@ -43,6 +43,7 @@ bool WriteCapture(const std::string& folder) {
     return false;
   }
   SequenceNumber = saved.number + 1;
+  form.CaptureSaved(saved.path);
   return true;
 }
 
