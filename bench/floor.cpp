@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "picture/dib.h"
 #include "handles/handle.h"
+#include "picture/dib.h"
 #include "timing.h"
 
 namespace bench {

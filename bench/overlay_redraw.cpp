@@ -25,8 +25,8 @@
 #include "forms/app.h"
 #include "handles/handle.h"
 #include "mainwindow/frmMain.h"
-#include "timing.h"
 #include "selection/frmCaptureRectangle.h"
+#include "timing.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "picture/dib.h"
 #include "handles/handle.h"
+#include "picture/dib.h"
 #include "picture/savepng.h"
 
 namespace bench {

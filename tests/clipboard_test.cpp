@@ -7,10 +7,10 @@
 #include <cstring>
 #include <thread>
 
-#include "picture/clipboard.h"
-#include "picture/savepicture.h"
 #include "mainwindow/frmMain.h"
 #include "options/modOptions.h"
+#include "picture/clipboard.h"
+#include "picture/savepicture.h"
 #include "save/modBrowse.h"
 #include "selection/frmCaptureRectangle.h"
 #include "support/testing.h"

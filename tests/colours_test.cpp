@@ -7,8 +7,8 @@
 #include <string>
 
 #include "capture/modKestrand.h"
-#include "picture/savepicture.h"
 #include "mainwindow/frmMain.h"
+#include "picture/savepicture.h"
 #include "support/testing.h"
 
 using namespace testing_support;

@@ -86,40 +86,33 @@ TEST(NoticeText, NamesTheFileOverItsFolderAndKeepsTheEndOfWhatIsTooLong) {
   EXPECT_EQ(modNotice::SelectArguments("C:\\shots\\capture3.png"), L"/select,\"C:\\shots\\capture3.png\"");
 }
 
-// With the window shown the icon comes for the notice and goes with it; a click on the
-// notice opens the folder with the file selected.
-TEST_F(Notice, ASaveShowsItFromAnIconThatGoesWithIt) {
-  ASSERT_FALSE(IconPresent());
+// The notice comes from the icon of the notification area, which stays; a click on it opens
+// the folder with the file selected. With the window shown and no icon yet, there is none.
+TEST_F(Notice, ASaveShowsItFromTheIconAndAClickOpensItsFolder) {
   modBrowse::SaveImageAutomatically();
   ASSERT_TRUE(FileExists(folder.Path() + "\\capture3.bmp"));
-  EXPECT_TRUE(IconPresent()) << "no icon to show the notice from";
-  Report(NIN_BALLOONUSERCLICK);
-  EXPECT_EQ(g_opened, L"/select,\"" + forms::Widen(folder.Path()) + L"\\capture3.bmp\"");
-  EXPECT_FALSE(IconPresent()) << "the notice's icon stayed";
+  EXPECT_FALSE(IconPresent()) << "an icon only for the notice";
 
-  modBrowse::SaveImageAutomatically();
-  EXPECT_TRUE(IconPresent());
-  Report(NIN_BALLOONTIMEOUT);
-  EXPECT_FALSE(IconPresent());
-}
-
-// From the notification area the icon is there before and after.
-TEST_F(Notice, TheIconOfTheNotificationAreaStays) {
   form.MinimizeToTray();
   modBrowse::SaveImageAutomatically();
+  ASSERT_TRUE(FileExists(folder.Path() + "\\capture4.bmp"));
   Report(NIN_BALLOONTIMEOUT);
   EXPECT_TRUE(IconPresent());
   Report(NIN_BALLOONUSERCLICK);
-  EXPECT_EQ(g_opened, L"/select,\"" + forms::Widen(folder.Path()) + L"\\capture3.bmp\"");
+  EXPECT_EQ(g_opened, L"/select,\"" + forms::Widen(folder.Path()) + L"\\capture4.bmp\"");
   EXPECT_TRUE(IconPresent());
 }
 
+// Turned off, or for a save that failed (which has its message box), a click on what the shell
+// may still show opens nothing new.
 TEST_F(Notice, TheOptionTurnsItOffAndAFailedSaveShowsNone) {
+  form.MinimizeToTray();
   ::SendMessageA(form.hwnd(), WM_COMMAND, form.mmuNotices.Id(), 0);
   EXPECT_FALSE(modOptions::ShowNotifications.value);
   modBrowse::SaveImageAutomatically();
   ASSERT_TRUE(FileExists(folder.Path() + "\\capture3.bmp"));
-  EXPECT_FALSE(IconPresent());
+  Report(NIN_BALLOONUSERCLICK);
+  EXPECT_EQ(g_opened, L"");
 
   ::SendMessageA(form.hwnd(), WM_COMMAND, form.mmuNotices.Id(), 0);
   form.lblSaveTo.SetCaption(folder.Path() + "\\gone");
@@ -129,5 +122,6 @@ TEST_F(Notice, TheOptionTurnsItOffAndAFailedSaveShowsNone) {
     Pump(50);
     EXPECT_TRUE(told.Seen()) << "a failed save has its message box";
   }
-  EXPECT_FALSE(IconPresent()) << "a notice for a file that was not written";
+  Report(NIN_BALLOONUSERCLICK);
+  EXPECT_EQ(g_opened, L"") << "a notice for a file that was not written";
 }

@@ -8,9 +8,9 @@
 #include <cstring>
 
 #include "capture/modKestrand.h"
-#include "picture/savepng.h"
 #include "mainwindow/frmMain.h"
 #include "options/modOptions.h"
+#include "picture/savepng.h"
 #include "save/modBrowse.h"
 #include "support/testing.h"
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "forms/container.h"
-#include "handles/handle.h"
 #include "forms/menu.h"
+#include "handles/handle.h"
 #include "picture/picture.h"
 
 namespace forms {

@@ -109,7 +109,7 @@ class frmMain : public forms::Form {
   void RemoveTrayIcon();
   // The notice after a save (notice.cpp).
   void HideNotice();
-  void Notice_Event(UINT event);
+  void NoticeClicked();
 
   // The Tools menu's options (options.cpp).
   void ShowOptions();
@@ -128,7 +128,6 @@ class frmMain : public forms::Form {
   bool iconAdded_ = false;  // the icon was added and not deleted since
   bool exitAsked_ = false;  // the installer asked the program to end
   std::string noticePath_;    // the file the last notice named
-  bool noticeIcon_ = false;   // the icon was added for the notice alone
   std::vector<modHotKeys::Key> keysTaken_;  // the Print Screen keys other programs hold
   // A capture or a folder chooser under way, and when the last one ended: a hot key pressed
   // meanwhile is dropped, not run afterwards.

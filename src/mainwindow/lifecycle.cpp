@@ -8,6 +8,7 @@
 
 void frmMain::Form_Load() {
   exitAsked_ = false;
+  noticePath_.clear();
   lblSaveTo.SetCaption(forms::App::Path());
   ShowOptions();
 }

@@ -5,14 +5,12 @@
 #include "mainwindow/modTrayIcon.h"
 #include "options/modOptions.h"
 
-// With the window shown there is no icon yet: it comes for the notice and goes with it.
+// The notice needs the icon, which is there once the program has been in the notification
+// area. An icon added and taken away for every notice would make the notification area
+// flicker, and under Wine its window took the keyboard from the next message box.
 void frmMain::CaptureSaved(const std::string& path) {
+  if (!modOptions::ShowNotifications.value || !iconAdded_) return;
   noticePath_ = path;
-  if (!modOptions::ShowNotifications.value) return;
-  if (!iconAdded_) {
-    AddTrayIcon();
-    noticeIcon_ = true;
-  }
   NOTIFYICONDATAW notice = modNotice::Record(hwnd(), modTrayIcon::TrayIconData.uID, modNotice::ForSavedFile(path));
   ::Shell_NotifyIconW(NIM_MODIFY, &notice);
 }
@@ -21,15 +19,8 @@ void frmMain::HideNotice() {
   if (!iconAdded_) return;
   NOTIFYICONDATAW none = modNotice::Record(hwnd(), modTrayIcon::TrayIconData.uID, {});
   ::Shell_NotifyIconW(NIM_MODIFY, &none);
-  Notice_Event(NIN_BALLOONHIDE);
 }
 
-// What the shell reports of the notice: a click opens the folder; once it is gone, an icon
-// added for it alone goes too.
-void frmMain::Notice_Event(UINT event) {
-  if (event == NIN_BALLOONUSERCLICK && !noticePath_.empty()) modNotice::ShowInFolder(noticePath_);
-  if (noticeIcon_ && !::IsIconic(hwnd())) {
-    RemoveTrayIcon();
-    noticeIcon_ = false;
-  }
+void frmMain::NoticeClicked() {
+  if (!noticePath_.empty()) modNotice::ShowInFolder(noticePath_);
 }

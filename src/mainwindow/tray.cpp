@@ -1,12 +1,11 @@
 // The notification-area icon: to the tray and back, the icon's clicks and its popup menu.
-#include "mainwindow/frmMain.h"
 #include "instance/modInstance.h"
+#include "mainwindow/frmMain.h"
 #include "mainwindow/modTrayIcon.h"
 
 void frmMain::MinimizeToTray() {
   Show();
   Refresh();
-  noticeIcon_ = false;  // the icon of a notice now stays
   AddTrayIcon();
   SetWindowState(forms::vbMinimized);
 }
@@ -27,7 +26,6 @@ void frmMain::AddTrayIcon() {
 void frmMain::RemoveTrayIcon() {
   ::Shell_NotifyIconA(NIM_DELETE, &modTrayIcon::TrayIconData);
   iconAdded_ = false;
-  noticeIcon_ = false;
 }
 
 void frmMain::RestoreFromTray() {
@@ -48,9 +46,7 @@ void frmMain::TrayIcon_Notify(UINT mouseMessage) {
       PopupMenu(mPopupSys);
       break;
     case NIN_BALLOONUSERCLICK:
-    case NIN_BALLOONTIMEOUT:
-    case NIN_BALLOONHIDE:
-      Notice_Event(mouseMessage);
+      NoticeClicked();
       break;
     default:
       break;

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "picture/dib.h"
 #include "handles/handle.h"
+#include "picture/dib.h"
 
 namespace picture {
 

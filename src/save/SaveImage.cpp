@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "forms/app.h"
-#include "picture/savepicture.h"
 #include "mainwindow/frmMain.h"
 #include "options/modOptions.h"
+#include "picture/savepicture.h"
 #include "save/modBrowse.h"
 
 namespace modBrowse {
