@@ -10,6 +10,7 @@ packages=(
   xvfb xauth x11-utils x11-apps xdotool xclip imagemagick procps fonts-dejavu-core
   googletest
   hyperfine scrot   # bench/run.sh
+  nsis              # makensis, for the installer that the package target makes
   # What Wine recommends for a desktop program: its own fonts (Tahoma, Marlett for the caption
   # buttons) and the X extensions it draws and reads input with, for 64- and 32-bit Wine alike.
   fonts-wine
