@@ -14,13 +14,6 @@ using namespace testing_support;
 
 namespace {
 
-// Whether the shell holds our icon: changing an icon works only on one that is there.
-bool IconPresent() {
-  NOTIFYICONDATAA probe = modTrayIcon::TrayIconData;
-  probe.uFlags = NIF_TIP;
-  return probe.hWnd && ::Shell_NotifyIconA(NIM_MODIFY, &probe);
-}
-
 // Runs `action` while a timer watches for the popup menu and closes it; answers whether
 // the menu opened.
 bool g_popupSeen = false;

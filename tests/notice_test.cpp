@@ -19,12 +19,6 @@ namespace {
 std::wstring g_opened;
 void RecordOpen(const std::wstring& arguments) { g_opened = arguments; }
 
-bool IconPresent() {
-  NOTIFYICONDATAA probe = modTrayIcon::TrayIconData;
-  probe.uFlags = NIF_TIP;
-  return probe.hWnd && ::Shell_NotifyIconA(NIM_MODIFY, &probe);
-}
-
 class Notice : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -8,6 +8,7 @@
 
 #include "forms/app.h"
 #include "mainwindow/frmMain.h"
+#include "mainwindow/modTrayIcon.h"
 
 namespace testing_support {
 
@@ -439,6 +440,12 @@ void UnloadMainWindow() {
   DialogDriver yes(DialogDriver::Press(IDYES));
   form.Unload();
   Pump(50);
+}
+
+bool IconPresent() {
+  NOTIFYICONDATAA probe = modTrayIcon::TrayIconData;
+  probe.uFlags = NIF_TIP;
+  return probe.hWnd && ::Shell_NotifyIconA(NIM_MODIFY, &probe);
 }
 
 bool FileExists(const std::string& path) {

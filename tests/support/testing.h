@@ -163,6 +163,8 @@ bool FileExists(const std::string& path);
 // Ends the main window the way a user does (to the notification area, then Exit, Yes), so
 // that the next Show builds it afresh from its design.
 void UnloadMainWindow();
+// Whether the shell holds the program's icon: changing an icon works only on one that is there.
+bool IconPresent();
 std::vector<uint8_t> ReadFileBytes(const std::string& path);
 // The pixels of a bitmap file, read through its own header, masks and colour table.
 Pixels ReadBitmapFile(const std::string& path);
