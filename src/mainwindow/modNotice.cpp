@@ -1,6 +1,5 @@
 #include "mainwindow/modNotice.h"
 
-#include <algorithm>
 #include <cwchar>
 
 #include "forms/app.h"
@@ -15,6 +14,10 @@ template <size_t size>
 void Fill(wchar_t (&field)[size], const std::wstring& text) {
   std::wstring shown = text.size() < size ? text : L"\x2026" + text.substr(text.size() - (size - 2));
   std::wmemcpy(field, shown.c_str(), shown.size() + 1);
+}
+
+void RunExplorer(const std::wstring& arguments) {
+  ::ShellExecuteW(nullptr, L"open", L"explorer.exe", arguments.c_str(), nullptr, SW_SHOWNORMAL);
 }
 
 }  // namespace
@@ -41,14 +44,6 @@ NOTIFYICONDATAW Record(HWND window, UINT id, const Text& text) {
 }
 
 std::wstring SelectArguments(const std::string& path) { return L"/select,\"" + forms::Widen(path) + L"\""; }
-
-namespace {
-
-void RunExplorer(const std::wstring& arguments) {
-  ::ShellExecuteW(nullptr, L"open", L"explorer.exe", arguments.c_str(), nullptr, SW_SHOWNORMAL);
-}
-
-}  // namespace
 
 void (*OpenFileManager)(const std::wstring& arguments) = RunExplorer;
 
