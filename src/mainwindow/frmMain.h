@@ -1,6 +1,8 @@
 // The main window: its design (controls, menus, pictures) and its handlers.
 #pragma once
 
+#include <string>
+
 #include "forms/buttons.h"
 #include "forms/form.h"
 #include "forms/image.h"
@@ -70,6 +72,8 @@ class frmMain : public forms::Form {
   bool Form_KeyPreview(const MSG& msg) override;
   void MinimizeToTray();
   void RestoreFromTray();
+  // A capture that ended without a picture, and why.
+  void NoPicture(const std::string& problem);
 
  private:
   frmMain();
@@ -87,6 +91,7 @@ class frmMain : public forms::Form {
   void ShowAgain();
   HWND WindowBelow() const;
   void AwaitForeground(HWND below);
+  void KeepOnAMonitor();
   void ShowHighlight(const forms::Image* highlighted);
   void picScreen_Change();
   void chkStretch_Click();
