@@ -40,7 +40,7 @@ void frmMain::imgEntire_Click() {
   DoEvents();
   Hide();
   DoEvents();
-  forms::SettleScreen();
+  if (!unseen_) forms::SettleScreen();
   picture::Picture picture = modKestrand::GrabEntireScreen();
   imgStretch.SetPicture(picture ? picture : picScreen.GetPicture());
   if (!picture) {
@@ -97,7 +97,7 @@ void frmMain::imgCustom_Click() {
   SetWindowState(forms::vbMinimized);
   DoEvents();
   Hide();
-  forms::SettleScreen();
+  if (!unseen_) forms::SettleScreen();
   picture::Picture frozen = modKestrand::GrabEntireScreen();
   if (!frozen) {
     NoPicture(modKestrand::LastGrabProblem());

@@ -118,6 +118,7 @@ class frmMain : public forms::Form {
   int busy_ = 0;
   DWORD busyEnded_ = 0;
   HWND keyTarget_ = nullptr;  // the window that was active when Alt+Print Screen was pressed
+  bool unseen_ = false;       // a key's capture begins with no window of ours on the screen
 
   struct BusyScope {
     explicit BusyScope(frmMain& form) : form_(form) { ++form_.busy_; }
