@@ -3,6 +3,7 @@
 // place, and a display change while the overlay is up.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -229,4 +230,22 @@ TEST_F(Monitors, DisplayChangeWhileTheOverlayIsUpEndsItAsEscDoes) {
   EXPECT_TRUE(form.picScreen.GetPicture().SameObject(kept));
   EXPECT_EQ(folder.Files().size(), 1u);
   EXPECT_EQ(modBrowse::SequenceNumber, 1);
+}
+
+// The frozen desktop is held once while the overlay shows it: not per monitor, not again for
+// the overlay.
+TEST_F(Monitors, FrozenDesktopIsHeldOnce) {
+  ShowMain();
+  const RECT& d = layout->desktop;
+  const double bitmap = 4.0 * (d.right - d.left) * (d.bottom - d.top);
+  OpenOverlay();  // once untimed: what the first showing sets up for good
+  frmCaptureRectangle::Instance().Unload();
+  Pump(200);
+  size_t before = PrivateBytes();
+  OpenOverlay();
+  Pump(200);
+  double held = static_cast<double>(PrivateBytes()) - static_cast<double>(before);
+  EXPECT_LT(held, 1.5 * bitmap) << held / bitmap << " times the desktop's bitmap";
+  EXPECT_GT(held, 0.9 * bitmap) << "the frozen desktop is not in this process";
+  std::printf("held while the overlay shows: %.2f times the desktop's bitmap\n", held / bitmap);
 }
