@@ -186,7 +186,7 @@ int Runs(int runs, const std::string& folder) {
     return 1;
   }
 
-  std::printf("screen:          %d x %d\n", ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
+  std::printf("screen:          %d x %d\n", ::GetSystemMetrics(SM_CXVIRTUALSCREEN), ::GetSystemMetrics(SM_CYVIRTUALSCREEN));
   std::printf("runs:            %d\n", runs);
   auto line = [](const char* what, const std::vector<double>& ms) {
     std::printf("%-16s median %8.2f ms   min %8.2f ms\n", what,

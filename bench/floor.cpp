@@ -13,19 +13,18 @@
 
 namespace bench {
 
-bool FloorCaptureToFile(const std::string& path, FloorTimes& times) {
-  double start = Now();
-  const int width = ::GetSystemMetrics(SM_CXSCREEN), height = ::GetSystemMetrics(SM_CYSCREEN);
+bool FloorGrab(FloorPicture& grab) {
+  // The desktop's bounds: every monitor (the screen where there is one).
+  const int left = ::GetSystemMetrics(SM_XVIRTUALSCREEN), top = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
+  const int width = ::GetSystemMetrics(SM_CXVIRTUALSCREEN), height = ::GetSystemMetrics(SM_CYVIRTUALSCREEN);
   handles::WindowDC screen(nullptr, handles::WindowDC::Area::Client);
   // The display's own depth, as a file stores it: 8 bits with the system palette as the
   // colour table, 16 with 5-6-5 masks, else 32.
   const int displayBits = ::GetDeviceCaps(screen.get(), BITSPIXEL);
   const WORD depth = displayBits <= 8 ? 8 : displayBits == 16 ? 16 : 32;
-  struct {
-    BITMAPINFOHEADER header;
-    RGBQUAD table[256];  // or the three masks
-  } info{};
-  size_t tableBytes = 0;
+  auto& info = grab.info;
+  info = {};
+  grab.tableBytes = 0;
   info.header.biSize = sizeof info.header;
   info.header.biWidth = width;
   info.header.biHeight = height;  // bottom-up, as a bitmap file stores its rows
@@ -37,33 +36,41 @@ bool FloorCaptureToFile(const std::string& path, FloorTimes& times) {
     ::GetSystemPaletteEntries(screen.get(), 0, 256, entries);
     for (int i = 0; i < 256; ++i) info.table[i] = RGBQUAD{entries[i].peBlue, entries[i].peGreen, entries[i].peRed, 0};
     info.header.biClrUsed = 256;
-    tableBytes = sizeof info.table;
+    grab.tableBytes = sizeof info.table;
   } else if (depth == 16) {
     const DWORD masks[3] = {0xF800, 0x07E0, 0x001F};
     std::memcpy(info.table, masks, sizeof masks);
-    tableBytes = sizeof masks;
+    grab.tableBytes = sizeof masks;
   }
   const DWORD stride = ((static_cast<DWORD>(width) * depth + 31) / 32) * 4;
   info.header.biSizeImage = stride * static_cast<DWORD>(height);
+
+  handles::UniqueDC memory(::CreateCompatibleDC(screen.get()));
+  grab.bits = nullptr;
+  grab.section.reset(::CreateDIBSection(screen.get(), reinterpret_cast<BITMAPINFO*>(&info.header),
+                                        DIB_RGB_COLORS, &grab.bits, nullptr, 0));
+  if (!grab.section || !grab.bits) return false;
+  {
+    handles::Selection selected(memory.get(), grab.section.get());
+    if (!::BitBlt(memory.get(), 0, 0, width, height, screen.get(), left, top, SRCCOPY)) return false;
+  }
+  ::GdiFlush();
+  return true;
+}
+
+bool FloorCaptureToFile(const std::string& path, FloorTimes& times) {
+  double start = Now();
+  FloorPicture grab;
+  if (!FloorGrab(grab)) return false;
+  double grabbed = Now();
+  const auto& info = grab.info;
   BITMAPFILEHEADER file{};
   file.bfType = 0x4D42;
-  file.bfOffBits = static_cast<DWORD>(sizeof file + sizeof info.header + tableBytes);
+  file.bfOffBits = static_cast<DWORD>(sizeof file + sizeof info.header + grab.tableBytes);
   file.bfSize = file.bfOffBits + info.header.biSizeImage;
   std::vector<uint8_t> header(file.bfOffBits);
   std::memcpy(header.data(), &file, sizeof file);
   std::memcpy(header.data() + sizeof file, &info, file.bfOffBits - sizeof file);
-
-  handles::UniqueDC memory(::CreateCompatibleDC(screen.get()));
-  void* bits = nullptr;
-  handles::UniqueBitmap section(::CreateDIBSection(screen.get(), reinterpret_cast<BITMAPINFO*>(&info.header),
-                                                 DIB_RGB_COLORS, &bits, nullptr, 0));
-  if (!section || !bits) return false;
-  {
-    handles::Selection selected(memory.get(), section.get());
-    if (!::BitBlt(memory.get(), 0, 0, width, height, screen.get(), 0, 0, SRCCOPY)) return false;
-  }
-  ::GdiFlush();
-  double grabbed = Now();
 
   handles::UniqueFile out(::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                       FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -75,7 +82,7 @@ bool FloorCaptureToFile(const std::string& path, FloorTimes& times) {
   if (!::WriteFile(out.get(), header.data(), static_cast<DWORD>(header.size()), &written, nullptr)) return false;
   // In pieces of 1 MiB: one WriteFile of the whole section took from 2 to 15 ms at 1080p
   // (8 MiB) and up to 100 ms at 4K under Wine 8, pieces never more than the least of those.
-  const auto* from = static_cast<const uint8_t*>(bits);
+  const auto* from = static_cast<const uint8_t*>(grab.bits);
   for (DWORD done = 0; done < info.header.biSizeImage; done += written) {
     DWORD piece = std::min<DWORD>(info.header.biSizeImage - done, 1u << 20);
     if (!::WriteFile(out.get(), from + done, piece, &written, nullptr) || written == 0) return false;

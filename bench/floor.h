@@ -5,16 +5,32 @@
 
 #include <string>
 
+#include <windows.h>
+
+#include "handles/handle.h"
 #include "picture/picture.h"
 
 namespace bench {
 
 struct FloorTimes {
-  double grab = 0;   // a DIB section of the screen's size and depth, BitBlt from the screen's DC
+  double grab = 0;   // a DIB section of the desktop's size and the screen's depth, BitBlt from the screen's DC
   double write = 0;  // creating the file, writing the header and the section's bits (1 MiB a call)
   double flush = 0;  // FlushFileBuffers and closing the file
   double Total() const { return grab + write + flush; }
 };
+
+// The floor's grab: a DIB section of the desktop's bounds at the screen's depth (as a file
+// stores it), BitBlt from the screen's DC.
+struct FloorPicture {
+  struct {
+    BITMAPINFOHEADER header;
+    RGBQUAD table[256];  // or the three masks
+  } info{};
+  size_t tableBytes = 0;
+  handles::UniqueBitmap section;
+  void* bits = nullptr;
+};
+bool FloorGrab(FloorPicture& grab);
 
 // One floor round into `path` (a new file); false when a step fails.
 bool FloorCaptureToFile(const std::string& path, FloorTimes& times);

@@ -3,6 +3,11 @@
 // display.
 //
 //   bench_overlay_redraw [--moves N]   N timed moves per way of repainting (300 by default)
+//   bench_overlay_redraw --freeze N [--shown]   N rounds from the Print Screen key to the
+//                                      frozen desktop shown by the overlay, each beside the
+//                                      floor's grab; the main window in the notification area
+//                                      (with --shown: on the screen, which the freeze then
+//                                      waits to leave the screen settled)
 //
 // Each move is timed twice over the same path: as the overlay repaints it (the old and the new
 // outline only), and with the whole window invalidated first, as a naive overlay would. The
@@ -22,9 +27,12 @@
 #include <vector>
 
 #include "capture/modKestrand.h"
+#include "floor.h"
 #include "forms/app.h"
 #include "handles/handle.h"
 #include "mainwindow/frmMain.h"
+#include "monitors/modMonitors.h"
+#include "options/modHotKeys.h"
 #include "selection/frmCaptureRectangle.h"
 #include "timing.h"
 
@@ -126,12 +134,12 @@ class Overlay {
     return ReadBitmap(screen.get(), grab.Bitmap());
   }
 
- private:
   POINT ToScreen(POINT p) const {
     ::ClientToScreen(hwnd(), &p);
     return p;
   }
 
+ private:
   frmCaptureRectangle& form_;
   WindowDC screen_;
 };
@@ -151,6 +159,8 @@ std::vector<POINT> DragPath(POINT start, int width, int height, int moves) {
 }
 
 const COLORREF kNavy = RGB(0, 0, 128);
+
+bool OnAMonitor(POINT p) { return ::MonitorFromPoint(p, MONITOR_DEFAULTTONULL) != nullptr; }
 
 struct Checks {
   int moves = 0, outline = 0, inside = 0, restored = 0, restoredOf = 0;
@@ -184,7 +194,9 @@ std::vector<double> Drag(Overlay& overlay, const Pixels& picture, POINT start,
     // After the clock: the outline is where the pointer is, the picture just inside it, and
     // the last outline's edge is gone unless the new one covers that pixel.
     ++checks.moves;
-    checks.outline += overlay.Shown(probe) == kNavy;
+    // Where no monitor is (a corner of a desktop of monitors of unlike sizes) the display
+    // shows nothing, and the program reads it as black.
+    checks.outline += overlay.Shown(probe) == kNavy || !OnAMonitor(overlay.ToScreen(probe));
     int reach = overlay.PenReach();
     POINT inside{probe.x + (path[i].x > start.x ? -reach : reach), probe.y};
     checks.inside += overlay.Shown(inside) == picture.at(inside.x, inside.y);
@@ -269,8 +281,10 @@ int Run(int moves) {
   // was, which the overlay must show exactly.
   frmCaptureRectangle& form = frmCaptureRectangle::Instance();
   form.SetPicture(modKestrand::GrabEntireScreen());
-  const int screenWidth = ::GetSystemMetrics(SM_CXSCREEN), screenHeight = ::GetSystemMetrics(SM_CYSCREEN);
-  Pixels before = Overlay::ReadScreen(0, 0, screenWidth, screenHeight);
+  // Every monitor: the overlay covers the desktop's bounds.
+  const RECT desktop = modMonitors::Desktop();
+  const int screenWidth = desktop.right - desktop.left, screenHeight = desktop.bottom - desktop.top;
+  Pixels before = Overlay::ReadScreen(desktop.left, desktop.top, screenWidth, screenHeight);
   bool palette = false;
   {
     WindowDC screenDC(nullptr, WindowDC::Area::Client);
@@ -297,7 +311,7 @@ int Run(int moves) {
   int frozenWrong = 0, frozenOf = 0;
   for (int y = 0; y < picture.height; ++y)
     for (int x = 0; x < picture.width; ++x) {
-      int sx = x + clientOrigin.x, sy = y + clientOrigin.y;
+      int sx = x + clientOrigin.x - desktop.left, sy = y + clientOrigin.y - desktop.top;
       if (sx < 0 || sy < 0 || sx >= screenWidth || sy >= screenHeight) continue;
       ++frozenOf;
       frozenWrong += picture.at(x, y) != before.at(sx, sy);
@@ -341,6 +355,69 @@ int Run(int moves) {
   return frozenPassed && checks.Passed() && naiveChecks.Passed() && saved == 0 ? 0 : 1;
 }
 
+// From the Print Screen key (its message to the main window, as the system posts it) until
+// the overlay shows the frozen desktop on the display; each round beside the floor's grab of
+// the same desktop, in turn first and second.
+int Freeze(int rounds, bool shown) {
+  frmMain& main = frmMain::Instance();
+  main.Show();
+  frmCaptureRectangle& form = frmCaptureRectangle::Instance();
+  std::vector<double> freezes, grabs, over;
+  int shownRight = 0;
+  for (int round = 0; round <= rounds; ++round) {  // round 0 untimed
+    if (!shown) main.SetWindowState(forms::vbMinimized);  // in the notification area
+    for (int i = 0; i < 20; ++i) {  // the main window back and settled, as between two presses
+      forms::DoEvents();
+      ::Sleep(10);
+    }
+    double grab = 0;
+    auto floorGrab = [&grab] {
+      bench::FloorPicture floor;
+      double began = Now();
+      if (bench::FloorGrab(floor)) grab = Now() - began;
+    };
+    if (round % 2) floorGrab();
+    double began = Now();
+    ::PostMessageA(main.hwnd(), WM_HOTKEY, modHotKeys::PrintScreen, MAKELPARAM(0, VK_SNAPSHOT));
+    for (DWORD start = ::GetTickCount(); !form.Visible() && ::GetTickCount() - start < 5000;) {
+      ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
+      forms::DoEvents();
+    }
+    if (!form.Visible()) {
+      std::fprintf(stderr, "Print Screen brought no overlay\n");
+      return 1;
+    }
+    Overlay overlay;
+    RECT client{};
+    ::GetClientRect(overlay.hwnd(), &client);
+    POINT middle{client.right / 2, client.bottom / 2};
+    COLORREF onDisplay = overlay.ReachDisplay(middle);
+    double ms = Now() - began;
+    // What the overlay shows is its frozen picture.
+    Pixels picture;
+    {
+      WindowDC screen(nullptr, WindowDC::Area::Client);
+      picture = ReadBitmap(screen.get(), form.GetPicture().Bitmap());
+    }
+    shownRight += picture.width > middle.x && picture.height > middle.y && picture.at(middle.x, middle.y) == onDisplay;
+    form.Unload();
+    if (round % 2 == 0) floorGrab();
+    if (round == 0) continue;
+    freezes.push_back(ms);
+    grabs.push_back(grab);
+    over.push_back(ms - grab);
+  }
+  main.Hide();
+  RECT desktop = modMonitors::Desktop();
+  std::printf("desktop:     %ld x %ld\n", desktop.right - desktop.left, desktop.bottom - desktop.top);
+  std::printf("rounds:      %d, the main window %s\n", rounds, shown ? "shown" : "in the notification area");
+  PrintTimes("freeze:", freezes, false);
+  PrintTimes("floor grab:", grabs, false);
+  PrintTimes("over grab:", over, false);
+  std::printf("shown:       %d of %d rounds showed the frozen picture\n", shownRight, rounds + 1);
+  return shownRight == rounds + 1 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -350,17 +427,22 @@ int main(int argc, char** argv) {
     return 1;
   }
   forms::OnLastFormUnloaded = nullptr;  // the program ends here, not when a form closes
-  int moves = 300;
+  int moves = 300, freeze = 0;
+  bool shown = false;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--moves") && i + 1 < argc) {
       moves = std::atoi(argv[++i]);
+    } else if (!std::strcmp(argv[i], "--freeze") && i + 1 < argc) {
+      freeze = std::atoi(argv[++i]);
+    } else if (!std::strcmp(argv[i], "--shown")) {
+      shown = true;
     } else {
-      std::fprintf(stderr, "usage: bench_overlay_redraw [--moves N]\n");
+      std::fprintf(stderr, "usage: bench_overlay_redraw [--moves N | --freeze N [--shown]]\n");
       return 2;
     }
   }
   if (moves < 20) moves = 20;
-  int status = Run(moves);
+  int status = freeze > 0 ? Freeze(freeze, shown) : Run(moves);
   ::OleUninitialize();
   return status;
 }

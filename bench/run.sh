@@ -63,7 +63,7 @@ declare -A in_process whole xwd import bitmap save_peak differ
 declare -A png_in png_whole png_import png_size import_size png_peak png_differ
 declare -A png_cli png_scrot scrot_size png_cli_differ png_wine_start
 declare -A floor_in paired floor_whole cli wine_start cli_differ
-declare -A outline_move whole_move load
+declare -A outline_move whole_move load freeze_ms freeze_grab freeze_over
 
 # A display of SIZE at DEPTH bits with something to capture: a colour cloud in a window over
 # the whole screen (not the root window's background: on the 4K display it turns black after
@@ -83,8 +83,11 @@ prepare_display() {
 # Inside one process: the program times each grab+save itself, and the floor's rounds beside
 # them. KEY names the display in the tables.
 in_process_run() {
+  wine "$exe" --runs "$runs" --out "$work_win" | tr -d '\r' >"$logs/in-process-$1.txt"
+  in_process_read "$1"
+}
+in_process_read() {
   local key=$1 log="$logs/in-process-$1.txt"
-  wine "$exe" --runs "$runs" --out "$work_win" | tr -d '\r' >"$log"
   in_process[$key]=$(awk '/^grab\+save:/ {print $3}' "$log")
   floor_in[$key]=$(awk '/^floor:/ {print $3}' "$log")
   paired[$key]=$(awk '/^ours \/ floor:/ {print $6}' "$log")
@@ -96,11 +99,27 @@ in_process_run() {
 # its repaint is on the display. It checks what it shows, and fails if it is wrong. Its
 # times follow the machine's load closely (each repaint waits on the Wine server).
 overlay_run() {
+  load[$1]=$(cut -d' ' -f1 /proc/loadavg)
+  wine "$overlay_exe" --moves "$moves" 2>&1 | tr -d '\r' >"$logs/overlay-$1.txt" || { cat "$logs/overlay-$1.txt" >&2; exit 1; }
+  overlay_read "$1"
+}
+overlay_read() {
   local key=$1 log="$logs/overlay-$1.txt"
-  load[$key]=$(cut -d' ' -f1 /proc/loadavg)
-  wine "$overlay_exe" --moves "$moves" 2>&1 | tr -d '\r' >"$log" || { cat "$log" >&2; exit 1; }
   outline_move[$key]=$(awk '$1 == "outline:" {print $3, $6, $9, $11}' "$log")
   whole_move[$key]=$(awk '$1 == "whole:" {print $3, $6, $9, $11}' "$log")
+}
+
+# From the Print Screen key (the window in the notification area) to the frozen desktop shown
+# by the overlay, each round beside the floor's grab of the same desktop.
+freeze_run() {
+  wine "$overlay_exe" --freeze "$runs" 2>&1 | tr -d '\r' >"$logs/freeze-$1.txt" || { cat "$logs/freeze-$1.txt" >&2; exit 1; }
+  freeze_read "$1"
+}
+freeze_read() {
+  local log="$logs/freeze-$1.txt"
+  freeze_ms[$1]=$(awk '$1 == "freeze:" {print $3, $6}' "$log")
+  freeze_grab[$1]=$(awk '$1 == "floor" && $2 == "grab:" {print $4, $7}' "$log")
+  freeze_over[$1]=$(awk '$1 == "over" && $2 == "grab:" {print $4, $7}' "$log")
 }
 
 for size in "${sizes[@]}"; do
@@ -163,8 +182,23 @@ for size in "${sizes[@]}"; do
   [ "${png_differ[$size]}" = 0 ] || cp "$work/ours.png" "$work/shot.png" "$logs/"
 
   overlay_run "$size"
+  freeze_run "$size"
   stop_display
 done
+
+# Three monitors side by side (3840x2160, 2560x1440, 1920x1080) on one 8320x2160 screen, as
+# the tests make several monitors (tests/with_monitors.sh): the whole desktop to a file, the
+# freeze, and the overlay's redraw, written to the same logs as above.
+three=3840x2160+2560x1440+1920x1080
+echo "== $three" >&2
+source tools/wine-env.sh
+bash tests/with_monitors.sh three bench/monitors.sh "$exe" "$overlay_exe" "$logs" "$runs" "$moves" "$work" \
+  || { echo "run.sh: the three-monitor run failed" >&2; exit 1; }
+unset WINEPREFIX
+in_process_read "$three"
+overlay_read "$three"
+load[$three]=$(cat "$logs/load-$three.txt")
+freeze_read "$three"
 
 # Palette displays: 256 colours, the grab keeping the system palette as its colour table.
 palette_keys=()
@@ -192,7 +226,7 @@ for s in "${sizes[@]}"; do
     "$(ratio "${in_process[$s]}" "${floor_in[$s]}")" "${paired[$s]}" "${whole[$s]}" "${floor_whole[$s]}" \
     "${xwd[$s]}" "${import[$s]}"
 done
-for s in "${palette_keys[@]}"; do
+for s in "$three" "${palette_keys[@]}"; do
   printf '%-12s %8.1f %9.1f %11s %7s %8s %12s %8s %8s\n' "$s" "${in_process[$s]}" "${floor_in[$s]}" \
     "$(ratio "${in_process[$s]}" "${floor_in[$s]}")" "${paired[$s]}" - - - -
 done
@@ -250,14 +284,24 @@ echo "  whole:   the whole window repainted on each move, for comparison"
 echo "  load:    the machine's load average (1 minute) when the overlay run began"
 printf '%-10s %8s %8s %8s %9s %8s %8s %8s %9s %16s %6s\n' screen outline p95 max "moves/s" \
   whole p95 max "moves/s" "whole / outline" load
-for s in "${sizes[@]}" "${palette_keys[@]}"; do
+for s in "${sizes[@]}" "$three" "${palette_keys[@]}"; do
   read -r o50 o95 omax orate <<<"${outline_move[$s]}"
   read -r w50 w95 wmax wrate <<<"${whole_move[$s]}"
   printf '%-10s %8s %8s %8s %9s %8s %8s %8s %9s %16s %6s\n' "$s" "$o50" "$o95" "$omax" "$orate" \
     "$w50" "$w95" "$wmax" "$wrate" "$(ratio "$w50" "$o50")" "${load[$s]}"
 done
 echo "Checked on the display (a failure stops the run), and no file saved:"
-for s in "${sizes[@]}" "${palette_keys[@]}"; do
+for s in "${sizes[@]}" "$three" "${palette_keys[@]}"; do
   echo "  $s: $(awk '/^checks:/ {$1 = ""; print substr($0, 2)}' "$logs/overlay-$s.txt"); $(grep '^saved files:' "$logs/overlay-$s.txt")"
   echo "    $(grep '^frozen:' "$logs/overlay-$s.txt")"
+done
+echo
+echo "From the Print Screen key to the frozen desktop shown by the overlay, the window in the"
+echo "notification area: ms over $runs rounds, each beside the floor's grab of the same desktop"
+printf '%-28s %8s %8s %11s %8s %14s %8s\n' desktop freeze p95 "floor grab" p95 "freeze - grab" p95
+for s in "${sizes[@]}" "$three"; do
+  read -r f50 f95 <<<"${freeze_ms[$s]}"
+  read -r g50 g95 <<<"${freeze_grab[$s]}"
+  read -r o50 o95 <<<"${freeze_over[$s]}"
+  printf '%-28s %8s %8s %11s %8s %14s %8s\n' "$s" "$f50" "$f95" "$g50" "$g95" "$o50" "$o95"
 done

@@ -209,3 +209,11 @@ TEST(Capture, ThousandScreenGrabsDoNotGrowMemory) {
   // One screen is 3 MiB here: a leak of even one bitmap in a hundred grabs would show.
   EXPECT_LT(after, before + 8u * 1024 * 1024) << "before " << before << " after " << after;
 }
+
+TEST(Capture, ABitmapThatCannotBeMadeIsNoPictureAndSaysWhy) {
+  // 10 GB: more than a 32-bit program's address space, more than the system gives a bitmap.
+  EXPECT_FALSE(modKestrand::GrabWindowArea(::GetDesktopWindow(), false, 0, 0, 50000, 50000));
+  EXPECT_EQ(modKestrand::LastGrabProblem(), "There is not enough memory for a picture of 50000 x 50000 pixels.");
+  EXPECT_TRUE(modKestrand::GrabWindowArea(::GetDesktopWindow(), false, 0, 0, 16, 16));
+  EXPECT_EQ(modKestrand::LastGrabProblem(), "") << "a grab that succeeded still tells of a failure";
+}

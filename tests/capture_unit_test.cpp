@@ -1,9 +1,11 @@
-// The capture module's arithmetic: window sizes and the screen size from twips.
+// The capture arithmetic: window sizes, the screen size from twips, the dragged rectangle.
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
 
 #include "capture/modKestrand.h"
+#include "selection/frmCaptureRectangle.h"
 
 TEST(CaptureArithmetic, WindowSizeOrNothingWhenItOverflows) {
   struct Case { RECT rect; bool fits; int width, height; } cases[] = {
@@ -56,5 +58,35 @@ TEST(CaptureArithmetic, ActiveWindowPartIsTheFrameBoundsOnlyWhenTheyMakeSense) {
     RECT got = modKestrand::CaptureRectangle(window, c.bounds);
     EXPECT_TRUE(::EqualRect(&got, &c.taken)) << c.name << ": " << got.left << "," << got.top << ","
                                              << got.right << "," << got.bottom;
+  }
+}
+
+// The dragged rectangle, from the press and the release point in the overlay's pixels: either
+// direction, halves rounded to even, at negative coordinates (a pointer let go beyond the
+// overlay's top left, which the capture of the pointer reports) too; then only what lies on
+// the overlay, the desktop's bounds.
+TEST(Selection, RectangleFromTwoPointsAndOnlyInsideTheDesktop) {
+  const RECT desktop{0, 0, 2304, 1024};
+  struct Case {
+    float x1, y1, x2, y2;
+    RECT selected, inside;
+  } cases[] = {
+      {10, 20, 110, 70, {10, 20, 110, 70}, {10, 20, 110, 70}},
+      {110, 70, 10, 20, {10, 20, 110, 70}, {10, 20, 110, 70}},
+      {0.5f, 1.5f, 3.5f, 2.5f, {0, 2, 3, 3}, {0, 2, 3, 3}},
+      {-3.5f, -2.5f, 4.5f, 1.5f, {-4, -2, 4, 2}, {0, 0, 4, 2}},
+      {4.5f, 1.5f, -3.5f, -2.5f, {-4, -2, 4, 2}, {0, 0, 4, 2}},
+      {2300, 1000, 2400, 1100, {2300, 1000, 2400, 1100}, {2300, 1000, 2304, 1024}},
+      {-50, -50, -10, -10, {-50, -50, -10, -10}, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x1) + "," + std::to_string(c.y1) + " to " + std::to_string(c.x2) + "," +
+                 std::to_string(c.y2));
+    RECT got = frmCaptureRectangle::Selection(c.x1, c.y1, c.x2, c.y2);
+    EXPECT_TRUE(::EqualRect(&got, &c.selected))
+        << got.left << "," << got.top << "," << got.right << "," << got.bottom;
+    RECT inside = frmCaptureRectangle::Inside(got, desktop);
+    EXPECT_TRUE(::EqualRect(&inside, &c.inside))
+        << inside.left << "," << inside.top << "," << inside.right << "," << inside.bottom;
   }
 }

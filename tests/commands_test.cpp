@@ -2,9 +2,11 @@
 // the active window, and a rectangle dragged on the frozen screen.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "capture/modKestrand.h"
 #include "mainwindow/frmMain.h"
 #include "save/modBrowse.h"
 #include "selection/frmCaptureRectangle.h"
@@ -322,5 +324,51 @@ TEST_F(Commands, NoPixelOfTheMainWindowIsInAnyCapture) {
     Pixels shot = lastFile();
     ASSERT_EQ(shot.width * shot.height, screenPixels) << "neither the screen nor the window behind";
     EXPECT_EQ(backdrop.MainWindowPixels(shot), 0);
+  }
+}
+
+// A picture that cannot be made (memory or address space exhausted, made to happen here by
+// a limit on the grab's bitmap): every command says so, and the preview, the numbering and
+// the files stay as they were.
+TEST_F(Commands, NoRoomForAPictureSaysSoAndLosesNothing) {
+  ClickCapture(form.imgEntireLight);
+  ASSERT_EQ(folder.Files().size(), 1u);
+  picture::Picture kept = form.picScreen.GetPicture();
+  PatternWindow other(60, 40, 300, 200, /*framed=*/true);  // a window in front to capture
+  std::string screen = std::to_string(::GetSystemMetrics(SM_CXSCREEN)) + " x " +
+                       std::to_string(::GetSystemMetrics(SM_CYSCREEN));
+  struct Case {
+    const char* what;
+    std::function<void()> run;
+    std::string size;  // as the message gives it; "" for any
+  } cases[] = {
+      {"entire screen", [&] { ClickCapture(form.imgEntireLight); }, screen},
+      {"active window", [&] { ClickCapture(form.imgActiveLight); }, ""},
+      {"the screen frozen for an area", [&] { ClickCapture(form.imgCustomLight); }, screen},
+      {"the area selected",
+       [&] {
+         modKestrand::BitmapPixelLimit = 0;
+         OpenOverlay();
+         modKestrand::BitmapPixelLimit = 1;
+         DragMouse(100, 50, 300, 250);
+       },
+       "200 x 200"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DialogDriver told(DialogDriver::Press(IDOK));
+    modKestrand::BitmapPixelLimit = 1;
+    c.run();
+    Pump(300);
+    modKestrand::BitmapPixelLimit = 0;
+    ASSERT_TRUE(told.Seen()) << "the user is not told why nothing was captured";
+    EXPECT_NE(told.Texts().find("There is not enough memory for a picture of " + c.size), std::string::npos)
+        << told.Texts();
+    EXPECT_FALSE(frmCaptureRectangle::Instance().Loaded());
+    EXPECT_TRUE(form.Visible());
+    EXPECT_TRUE(form.picScreen.GetPicture().SameObject(kept)) << "the preview changed";
+    EXPECT_TRUE(form.imgStretch.GetPicture().SameObject(kept));
+    EXPECT_EQ(modBrowse::SequenceNumber, 1);
+    EXPECT_EQ(folder.Files().size(), 1u);
   }
 }

@@ -56,3 +56,24 @@ TEST(VersionRecord, NumbersAndTextsComeFromTheVersionHeader) {
   EXPECT_EQ(record.Text("ProductName"), "prjKestrand");
   EXPECT_EQ(record.Text("OriginalFilename"), "vmPictorel.exe");
 }
+
+// Per-monitor DPI awareness, so that every monitor's captures are in its physical pixels: the
+// manifest asks for it (per-monitor v2 where Windows has it), and the system grants it.
+TEST(VersionRecord, ManifestMakesTheProgramPerMonitorAware) {
+  HMODULE self = ::GetModuleHandleA(nullptr);
+  HRSRC found = ::FindResourceA(self, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));  // RT_MANIFEST
+  ASSERT_NE(found, nullptr) << "no manifest";
+  const char* text = static_cast<const char*>(::LockResource(::LoadResource(self, found)));
+  std::string manifest(text, ::SizeofResource(self, found));
+  EXPECT_NE(manifest.find(">PerMonitorV2, PerMonitor</dpiAwareness>"), std::string::npos) << manifest;
+  EXPECT_NE(manifest.find(">true/pm</dpiAware>"), std::string::npos) << manifest;
+
+  using Context = HANDLE;
+  HMODULE user32 = ::GetModuleHandleA("user32.dll");
+  auto threadContext = reinterpret_cast<Context(WINAPI*)()>(
+      reinterpret_cast<void*>(::GetProcAddress(user32, "GetThreadDpiAwarenessContext")));
+  auto awareness = reinterpret_cast<int(WINAPI*)(Context)>(
+      reinterpret_cast<void*>(::GetProcAddress(user32, "GetAwarenessFromDpiAwarenessContext")));
+  if (!threadContext || !awareness) GTEST_SKIP() << "a system without per-monitor DPI";
+  EXPECT_EQ(awareness(threadContext()), 2) << "not DPI_AWARENESS_PER_MONITOR_AWARE";
+}

@@ -9,6 +9,7 @@ packages=(
   wine wine64 wine32:i386
   xvfb xauth x11-utils x11-apps xdotool xclip imagemagick procps fonts-dejavu-core
   googletest
+  gcc libc6-dev     # the tests' own libXinerama (tests/monitors), built for the host
   hyperfine scrot   # bench/run.sh
   nsis              # makensis, for the installer that the package target makes
   # What Wine recommends for a desktop program: its own fonts (Tahoma, Marlett for the caption

@@ -1,5 +1,6 @@
 #include "capture/modKestrand.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include "forms/app.h"
 #include "forms/compositor.h"
 #include "handles/handle.h"
+#include "monitors/modMonitors.h"
 
 namespace modKestrand {
 
@@ -17,7 +19,11 @@ using handles::UniqueDC;
 using handles::UniquePalette;
 using handles::WindowDC;
 
+long long BitmapPixelLimit = 0;
+
 namespace {
+
+std::string lastProblem;
 
 // LOGPALETTE with room for the whole 256-entry system palette.
 struct SystemPalette {
@@ -41,6 +47,7 @@ HBITMAP DibSection(HDC dc, int width, int height, WORD depth, const void* table,
   info.header.biBitCount = depth;
   info.header.biCompression = depth == 16 ? BI_BITFIELDS : BI_RGB;
   info.header.biClrUsed = depth == 8 ? 256 : 0;
+  if (BitmapPixelLimit > 0 && static_cast<long long>(width) * height > BitmapPixelLimit) return nullptr;
   if (tableBytes) std::memcpy(info.table, table, tableBytes);
   void* bits = nullptr;
   return ::CreateDIBSection(dc, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
@@ -67,10 +74,31 @@ void DisplayMasks16(HDC dc, DWORD (&masks)[3]) {
   if (stated && std::memcmp(info.masks, k555, sizeof k555) != 0) std::memcpy(masks, info.masks, sizeof masks);
 }
 
+std::string NoRoomFor(int width, int height) {
+  return "There is not enough memory for a picture of " + std::to_string(width) + " x " +
+         std::to_string(height) + " pixels.";
+}
+
+// Black over the part of the grab that no monitor shows; nothing to do on a desktop whose
+// monitors cover the area (one monitor, the whole screen: the grab as it was).
+void BlackenUncovered(HDC source, HDC grab, int left, int top, int width, int height) {
+  POINT origin{0, 0};
+  ::GetDCOrgEx(source, &origin);
+  // Far beyond every monitor the sums could leave 32 bits: what lies there is uncovered anyway.
+  auto at = [](long long v) { return static_cast<LONG>(std::clamp<long long>(v, INT_MIN, INT_MAX)); };
+  long long x = static_cast<long long>(origin.x) + left, y = static_cast<long long>(origin.y) + top;
+  RECT area{at(x), at(y), at(x + width), at(y + height)};
+  if (handles::UniqueRegion rest = modMonitors::Uncovered(area))
+    ::FillRgn(grab, rest.get(), static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+}
+
 }  // namespace
+
+std::string LastGrabProblem(const std::string& otherwise) { return lastProblem.empty() ? otherwise : lastProblem; }
 
 picture::Picture GrabWindowArea(HWND hWndSource, bool UseClientArea, int Left, int Top, int Width,
                               int Height) {
+  lastProblem.clear();
   // A bitmap of no size would be the system's shared 1x1 stock bitmap, not a capture.
   if (Width <= 0 || Height <= 0) return picture::Picture{};
   UniqueBitmap bitmap;
@@ -107,14 +135,21 @@ picture::Picture GrabWindowArea(HWND hWndSource, bool UseClientArea, int Left, i
       // Compatible with the source, not the memory context: the screen's own format.
       bitmap.reset(::CreateCompatibleBitmap(source.get(), Width, Height));
     }
+    if (!bitmap || !memory) {
+      lastProblem = NoRoomFor(Width, Height);
+      return picture::Picture{};
+    }
     Selection bitmapSelected(memory.get(), bitmap.get());
 
     ::BitBlt(memory.get(), 0, 0, Width, Height, source.get(), Left, Top, SRCCOPY);
+    BlackenUncovered(source.get(), memory.get(), Left, Top, Width, Height);
 
     // Undo the selection before the handles change hands.
     bitmapSelected.reset();
   }
-  return BitmapToPicture(bitmap.release(), palette.release());
+  picture::Picture picture = BitmapToPicture(bitmap.release(), palette.release());
+  if (!picture) lastProblem = NoRoomFor(Width, Height);
+  return picture;
 }
 
 int PixelsFromTwips(float twips, float twipsPerPixel) {
@@ -124,10 +159,11 @@ int PixelsFromTwips(float twips, float twipsPerPixel) {
 }
 
 picture::Picture GrabEntireScreen() {
-  HWND desktop = ::GetDesktopWindow();
-  int width = PixelsFromTwips(forms::Screen::Width(), forms::Screen::TwipsPerPixelX());
-  int height = PixelsFromTwips(forms::Screen::Height(), forms::Screen::TwipsPerPixelY());
-  return GrabWindowArea(desktop, false, 0, 0, width, height);
+  // From the screen's own context, whose origin is the primary monitor's top left and which
+  // reaches every monitor, at negative coordinates too.
+  RECT desktop = modMonitors::Desktop();
+  return GrabWindowArea(nullptr, true, desktop.left, desktop.top, desktop.right - desktop.left,
+                        desktop.bottom - desktop.top);
 }
 
 bool RectangleSize(const RECT& rect, int& width, int& height) {
@@ -154,6 +190,7 @@ HWND WindowInFront() {
 }
 
 picture::Picture GrabForegroundWindow() {
+  lastProblem.clear();
   HWND foreground = WindowInFront();
   forms::DoEvents();
   if (!foreground || !::IsWindowVisible(foreground) || ::IsIconic(foreground)) return picture::Picture{};

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <optional>
+#include <string>
 
 #include "picture/picture.h"
 
@@ -13,13 +14,26 @@ namespace modKestrand {
 // area with UseClientArea, else the whole window) into a new bitmap of the screen's format:
 // on a 256-colour palette display 8 bits whose colour table is the system palette (a copy of
 // which the picture carries), on a 16-bit display the display's own channel masks, on a true-
-// colour display 32 bits; each a DIB section whose rows are those of a bitmap file. No
-// picture when the width or the height is 0 or less: a capture of nothing is no capture.
+// colour display 32 bits; each a DIB section whose rows are those of a bitmap file. Where no
+// monitor shows a part of the area (a corner of a desktop of monitors of unlike sizes, or
+// beyond its edges) the picture is black, as the system gives it, whatever the graphics
+// system holds there. No picture when the width or the height is 0 or less: a capture of
+// nothing is no capture; and none when the bitmap cannot be made (LastGrabProblem says so).
 picture::Picture GrabWindowArea(HWND hWndSource, bool UseClientArea, int Left, int Top, int Width,
                               int Height);
 
-// The whole screen, in physical pixels.
+// The whole desktop, in physical pixels: the bounding rectangle of every monitor, each
+// monitor's pixels where the monitor is, black where none is.
 picture::Picture GrabEntireScreen();
+
+// Why the last grab gave no picture though it had something to grab (memory or address space
+// ran out for its bitmap), in words for the user; `otherwise` when it gave one or had nothing
+// to grab.
+std::string LastGrabProblem(const std::string& otherwise = "");
+
+// The largest bitmap, in pixels, that a grab makes: above it a grab fails as when memory runs
+// out. No limit (0) but in the tests, which show that a failed grab loses nothing.
+extern long long BitmapPixelLimit;
 
 // The foreground window; none where there is none or it is the desktop or the shell's desktop
 // window (Wine makes its desktop the foreground while the keyboard is with a window that is

@@ -59,7 +59,7 @@ void Wait(int ms) {
 // The window in front, or no picture with the reason there is none to capture.
 picture::Picture GrabWindowInFront(std::string& problem) {
   picture::Picture picture = modKestrand::GrabForegroundWindow();
-  if (!picture) problem = "There is no window in front to capture.";
+  if (!picture) problem = modKestrand::LastGrabProblem("There is no window in front to capture.");
   return picture;
 }
 
@@ -69,19 +69,29 @@ picture::Picture SelectArea(std::string& problem) {
   frmCaptureRectangle& overlay = frmCaptureRectangle::Instance();
   picture::Picture selected;
   overlay.TakeCapture = [&selected](const picture::Picture& picture) { selected = picture; };
-  overlay.SetPicture(modKestrand::GrabEntireScreen());
+  picture::Picture frozen = modKestrand::GrabEntireScreen();
+  if (!frozen) {
+    problem = modKestrand::LastGrabProblem();
+    return frozen;
+  }
+  overlay.SetPicture(frozen);
+  frozen = picture::Picture{};  // the overlay holds the one reference
   overlay.Show();
   ::SetForegroundWindow(overlay.hwnd());  // its keys, Esc among them
   forms::RunMessageLoop();                 // ends when the overlay, our one form, unloads
   overlay.TakeCapture = nullptr;
   overlay.SetPicture(picture::Picture{});
-  if (!selected) problem = "the selection was cancelled.";
+  if (!selected) problem = modKestrand::LastGrabProblem("the selection was cancelled.");
   return selected;
 }
 
 picture::Picture Take(Target target, std::string& problem) {
   switch (target) {
-    case Target::Screen: return modKestrand::GrabEntireScreen();
+    case Target::Screen: {
+      picture::Picture picture = modKestrand::GrabEntireScreen();
+      if (!picture) problem = modKestrand::LastGrabProblem();
+      return picture;
+    }
     case Target::Window: return GrabWindowInFront(problem);
     case Target::Area: return SelectArea(problem);
   }

@@ -40,6 +40,7 @@ using UniquePalette = UniqueHandle<HPALETTE, ::DeleteObject>;
 using UniqueFont = UniqueHandle<HFONT, ::DeleteObject>;
 using UniqueBrush = UniqueHandle<HBRUSH, ::DeleteObject>;
 using UniquePen = UniqueHandle<HPEN, ::DeleteObject>;
+using UniqueRegion = UniqueHandle<HRGN, ::DeleteObject>;
 using UniqueMenu = UniqueHandle<HMENU, ::DestroyMenu>;
 using UniqueIcon = UniqueHandle<HICON, ::DestroyIcon>;
 // A file or device; CreateFile's INVALID_HANDLE_VALUE must not be kept in one.

@@ -24,10 +24,7 @@ void frmMain::ImgActive_Click() {
   forms::SettleScreen();
   picture::Picture picture = modKestrand::GrabForegroundWindow();
   if (!picture) {
-    // Nothing in front: the preview keeps the last capture, and nothing is saved.
-    ShowAgain();
-    forms::MsgBox("There is no window in front to capture.", MB_OK | MB_ICONEXCLAMATION,
-                  "Vellamoor Pictorel");
+    NoPicture(modKestrand::LastGrabProblem("There is no window in front to capture."));
     return;
   }
   picScreen.SetPicture(picture);
@@ -43,11 +40,23 @@ void frmMain::imgEntire_Click() {
   DoEvents();
   Hide();
   DoEvents();
-  forms::SettleScreen();
-  picScreen.SetPicture(modKestrand::GrabEntireScreen());
-  imgStretch.SetPicture(picScreen.GetPicture());
+  if (!unseen_) forms::SettleScreen();
+  picture::Picture picture = modKestrand::GrabEntireScreen();
+  imgStretch.SetPicture(picture ? picture : picScreen.GetPicture());
+  if (!picture) {
+    NoPicture(modKestrand::LastGrabProblem());
+    return;
+  }
+  picScreen.SetPicture(picture);
   ShowAgain();
   SaveStep();
+}
+
+// A capture that ended without a picture: the window back, the preview and the files as they
+// were (nothing is saved), and the reason told.
+void frmMain::NoPicture(const std::string& problem) {
+  ShowAgain();
+  forms::MsgBox(problem, MB_OK | MB_ICONEXCLAMATION, "Vellamoor Pictorel");
 }
 
 // The first shown top-level window under ours in z-order, as the user sees them; none when
@@ -88,9 +97,15 @@ void frmMain::imgCustom_Click() {
   SetWindowState(forms::vbMinimized);
   DoEvents();
   Hide();
-  forms::SettleScreen();
+  if (!unseen_) forms::SettleScreen();
+  picture::Picture frozen = modKestrand::GrabEntireScreen();
+  if (!frozen) {
+    NoPicture(modKestrand::LastGrabProblem());
+    return;
+  }
   frmCaptureRectangle& overlay = frmCaptureRectangle::Instance();
-  overlay.SetPicture(modKestrand::GrabEntireScreen());
+  overlay.SetPicture(frozen);
+  frozen = picture::Picture{};  // the overlay holds the one reference
   overlay.Show();
 }
 

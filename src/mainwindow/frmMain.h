@@ -79,6 +79,8 @@ class frmMain : public forms::Form {
   void MinimizeToTray();
   void StartInTray();
   void RestoreFromTray();
+  // A capture that ended without a picture, and why.
+  void NoPicture(const std::string& problem);
 
  private:
   frmMain();
@@ -96,6 +98,7 @@ class frmMain : public forms::Form {
   void ShowAgain();
   HWND WindowBelow() const;
   void AwaitForeground(HWND below);
+  void KeepOnAMonitor();
   void ShowHighlight(const forms::Image* highlighted);
   void picScreen_Change();
   void chkStretch_Click();
@@ -134,6 +137,7 @@ class frmMain : public forms::Form {
   int busy_ = 0;
   DWORD busyEnded_ = 0;
   HWND keyTarget_ = nullptr;  // the window that was active when Alt+Print Screen was pressed
+  bool unseen_ = false;       // a key's capture begins with no window of ours on the screen
 
   struct BusyScope {
     // A capture's start takes the last notice away: it is never in the picture.

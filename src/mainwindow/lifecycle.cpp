@@ -3,6 +3,7 @@
 #include "forms/app.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/modTrayIcon.h"
+#include "monitors/modMonitors.h"
 #include "options/modHotKeys.h"
 #include "selection/frmCaptureRectangle.h"
 
@@ -16,6 +17,17 @@ void frmMain::Form_Load() {
 // A minimised main window lives in the notification area: it is never shown minimised.
 void frmMain::Form_Resize() {
   if (WindowState() == forms::vbMinimized) Hide();
+}
+
+// Wherever the window was left when a monitor went or changed its size, it is shown where a
+// monitor shows it: at once when it is shown, else when it shows again.
+void frmMain::KeepOnAMonitor() {
+  if (!::IsWindowVisible(hwnd()) || ::IsIconic(hwnd())) return;
+  RECT rect;
+  ::GetWindowRect(hwnd(), &rect);
+  POINT place = modMonitors::OnAMonitor(rect);
+  if (place.x != rect.left || place.y != rect.top)
+    ::SetWindowPos(hwnd(), nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // Closing the shown window sends it to the notification area; only from there does a

@@ -103,6 +103,13 @@ void frmMain::HotKey_Press(int key) {
   if (!modOptions::PrintScreenKeys.value || Busy()) return;
   auto pressed = static_cast<DWORD>(::GetMessageTime());
   if (busyEnded_ && static_cast<LONG>(pressed - busyEnded_) <= 0) return;
+  // A key pressed while the window is in the notification area: nothing of ours leaves the
+  // screen, so the screen is taken at once, without waiting for it to settle.
+  unseen_ = !::IsWindowVisible(hwnd());
+  struct Seen {
+    bool& unseen;
+    ~Seen() { unseen = false; }
+  } seen{unseen_};
   switch (key) {
     case modHotKeys::PrintScreen:
       imgCustom_Click();

@@ -79,6 +79,10 @@ bool frmMain::Form_Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& 
     Tools_Open();
     return false;  // the menu opens as ever
   }
+  if (message == WM_DISPLAYCHANGE || message == WM_WINDOWPOSCHANGED) {
+    KeepOnAMonitor();
+    return false;  // the layer's own handling goes on
+  }
   if (message == WM_HOTKEY) {
     HotKey_Press(static_cast<int>(wParam));
     return true;

@@ -9,6 +9,7 @@
 #include "capture/modKestrand.h"
 #include "forms/app.h"
 #include "mainwindow/frmMain.h"
+#include "monitors/modMonitors.h"
 
 namespace {
 
@@ -47,10 +48,20 @@ RECT frmCaptureRectangle::Selection(float x1, float y1, float x2, float y2) {
   return RECT{left, top, left + round(std::fabs(x2 - x1)), top + round(std::fabs(y2 - y1))};
 }
 
-// Covers the whole screen, its left and top edges two twips beyond the screen's.
+// Covers every monitor where it is, at negative coordinates too: the bounds of the desktop,
+// as the frozen picture does; its left and top edges two twips beyond them.
 void frmCaptureRectangle::Form_Activate() {
-  Move(-2, -2, static_cast<int>(forms::Screen::Width()) + 2, static_cast<int>(forms::Screen::Height()) + 2);
+  RECT desktop = modMonitors::Desktop();
+  int perPixel = static_cast<int>(forms::Screen::TwipsPerPixelX());
+  Move(desktop.left * perPixel - 2, desktop.top * perPixel - 2, (desktop.right - desktop.left) * perPixel + 2,
+       (desktop.bottom - desktop.top) * perPixel + 2);
   DrawStyle = PS_DOT;
+}
+
+RECT frmCaptureRectangle::Inside(const RECT& area, const RECT& client) {
+  RECT inside{};
+  ::IntersectRect(&inside, &area, &client);
+  return inside;
 }
 
 void frmCaptureRectangle::Form_MouseDown(const forms::MouseArgs& e) {
@@ -64,7 +75,7 @@ void frmCaptureRectangle::Form_MouseDown(const forms::MouseArgs& e) {
 void frmCaptureRectangle::Form_MouseMove(const forms::MouseArgs& e) {
   if (e.button != 1) return;
   InvalidateOutline();
-  outline_ = Selection(StartX, StartY, e.x, e.y);
+  outline_ = Inside(Selection(StartX, StartY, e.x, e.y), ClientArea());
   InvalidateOutline();
   ::UpdateWindow(hwnd());
 }
@@ -73,9 +84,11 @@ void frmCaptureRectangle::Form_MouseUp(const forms::MouseArgs& e) {
   // The frozen picture alone, painted before its pixels are read back.
   outline_.reset();
   Refresh();
-  RECT area = Selection(StartX, StartY, e.x, e.y);
+  // Nothing beyond the desktop's bounds: a pointer let go beyond the overlay (which the
+  // capture of the pointer reports) selects up to its edge.
+  RECT area = Inside(Selection(StartX, StartY, e.x, e.y), ClientArea());
   // A click, or a drag along one line, selects nothing: as Esc, no capture.
-  if (area.right <= area.left || area.bottom <= area.top) {
+  if (::IsRectEmpty(&area)) {
     Unload();
     return;
   }
@@ -87,6 +100,12 @@ void frmCaptureRectangle::Form_MouseUp(const forms::MouseArgs& e) {
     return;
   }
   frmMain& main = frmMain::Instance();
+  if (!picture) {
+    // No room for the picture: the overlay goes, the last capture stays, and the user is told.
+    Unload();
+    main.NoPicture(modKestrand::LastGrabProblem());
+    return;
+  }
   main.picScreen.SetPicture(picture);
   captured_ = true;
   main.Show();
@@ -116,6 +135,12 @@ void frmCaptureRectangle::Form_Unload(int& /*cancel*/) {
 }
 
 bool frmCaptureRectangle::Form_Message(UINT message, WPARAM /*wParam*/, LPARAM /*lParam*/, LRESULT& result) {
+  if (message == WM_DISPLAYCHANGE) {
+    // The frozen picture no longer matches the monitors: leave as Esc does.
+    Form_Cancel();
+    result = 0;
+    return true;
+  }
   if (message == WM_ERASEBKGND) {
     result = 1;  // painted with everything else
     return true;
@@ -173,6 +198,12 @@ void frmCaptureRectangle::ReleaseFrozen() {
   frozenSelected_.reset();
   frozenDC_.reset();
   frozen_ = picture::Picture{};
+}
+
+RECT frmCaptureRectangle::ClientArea() const {
+  RECT client{0, 0, 0, 0};
+  if (hwnd()) ::GetClientRect(hwnd(), &client);
+  return client;
 }
 
 void frmCaptureRectangle::InvalidateOutline() {

@@ -22,6 +22,8 @@ class frmCaptureRectangle : public forms::Form {
   // The rectangle from (x1, y1) to (x2, y2), smaller coordinate first, up to but not
   // including the larger one; each value rounded to the nearest integer, halves to even.
   static RECT Selection(float x1, float y1, float x2, float y2);
+  // The part of `area` inside `client`; empty when none is.
+  static RECT Inside(const RECT& area, const RECT& client);
 
  private:
   frmCaptureRectangle();
@@ -36,6 +38,7 @@ class frmCaptureRectangle : public forms::Form {
   void Form_MouseUp(const forms::MouseArgs& e);
   void Form_DblClick();
 
+  RECT ClientArea() const;
   void InvalidateOutline();
   void Paint();
   HDC FrozenSource();

@@ -184,9 +184,11 @@ namespace {
 void SendMouse(int x, int y, DWORD flags) {
   INPUT input{};
   input.type = INPUT_MOUSE;
-  input.mi.dx = ::MulDiv(x, 65536, ::GetSystemMetrics(SM_CXSCREEN)) + 1;
-  input.mi.dy = ::MulDiv(y, 65536, ::GetSystemMetrics(SM_CYSCREEN)) + 1;
-  input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+  // Over the whole desktop, every monitor: the same as over the screen where there is one.
+  int left = ::GetSystemMetrics(SM_XVIRTUALSCREEN), top = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
+  input.mi.dx = ::MulDiv(x - left, 65536, ::GetSystemMetrics(SM_CXVIRTUALSCREEN)) + 1;
+  input.mi.dy = ::MulDiv(y - top, 65536, ::GetSystemMetrics(SM_CYVIRTUALSCREEN)) + 1;
+  input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | MOUSEEVENTF_VIRTUALDESK;
   ::SendInput(1, &input, sizeof input);
 }
 }  // namespace

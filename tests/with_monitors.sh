@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Runs a program under Wine on a desktop of several monitors: one Xvfb screen as large as the
+# desktop's bounds, split into monitors by the tests' own libXinerama (tests/monitors), with a
+# copy of the Wine prefix told to take its monitors from Xinerama, not XRandR (which is one
+# monitor on Xvfb), so that every other test keeps one monitor.
+# Usage: with_monitors.sh LAYOUT program [arguments]   (a Windows program, run by Wine)
+#        with_monitors.sh LAYOUT script.sh [arguments]  (an end-to-end script, run by bash)
+#   LAYOUT left:  primary 1280x1024, a 1024x768 monitor at its left, 256 px lower
+#                 (Windows (-1024,256)-(0,1024); X point (x, y) is Windows point (x - 1024, y))
+#          above: primary 1280x1024, a 1024x768 monitor above it, 128 px to the right
+#                 (Windows (128,-768)-(1152,0); X point (x, y) is Windows point (x, y - 768))
+#          three: 3840x2160, 2560x1440 and 1920x1080 side by side (the first the primary)
+# The program's environment tells the tests the layout: PICTOREL_MONITORS=LAYOUT.
+set -u
+layout=$1; shift
+case "$layout" in
+  left)  size=2304x1024 heads="1280x1024+1024+0 1024x768+0+256" ;;
+  above) size=1280x1792 heads="1280x1024+0+768 1024x768+128+0" ;;
+  three) size=8320x2160 heads="3840x2160+0+0 2560x1440+3840+0 1920x1080+6400+0" ;;
+  *) echo "unknown layout $layout" >&2; exit 2 ;;
+esac
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+cc -O2 -shared -fPIC -Wl,-soname,libXinerama.so.1 -o "$work/libXinerama.so.1" \
+  "$here/monitors/xinerama_heads.c" || { echo "could not build the Xinerama heads" >&2; exit 1; }
+
+Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+display=":$(head -n1 "$work/display")"
+cleanup() {
+  WINEPREFIX="$work/prefix" wineserver -k >/dev/null 2>&1
+  kill "$xvfb" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+cp -a "$WINEPREFIX" "$work/prefix"
+# Read when the Wine server starts; this copy has never had one.
+sed -i 's/^"Managed"="N"$/&\n"UseXRandR"="N"/' "$work/prefix/user.reg"
+grep -q '^"UseXRandR"="N"$' "$work/prefix/user.reg" || { echo "the prefix has no X11 Driver key" >&2; exit 1; }
+for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
+
+# The 64-bit Wine starts the desktop, which reads the monitors for every process, 32-bit
+# ones included: its libXinerama must be ours. (A 32-bit process skips the 64-bit file.)
+export DISPLAY=$display WINEPREFIX="$work/prefix" PICTOREL_HEADS="$heads" PICTOREL_MONITORS=$layout
+export LD_LIBRARY_PATH="$work${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
+wineserver -p
+case "$1" in
+  *.sh) bash "$@" ;;
+  *) wine "$@" ;;
+esac
