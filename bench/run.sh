@@ -10,7 +10,7 @@
 # Usage, from the project's folder:  bash bench/run.sh     (RUNS=30 bash bench/run.sh for more)
 # MOVES=600 bash bench/run.sh drags the overlay's box through more moves.
 set -euo pipefail
-unset WINEPREFIX   # set below, to the project's own prefix
+unset WINEPREFIX   # set below, to the prefix of the project's tests
 cd "$(dirname "$0")/.."
 runs=${RUNS:-15}
 moves=${MOVES:-300}
@@ -73,7 +73,7 @@ prepare_display() {
   display -geometry +0+0 -borderwidth 0 -seed 7 -size "$1" plasma:fractal &
   picture=$!
   timeout 60 xdotool search --sync --onlyvisible --classname '^display' >/dev/null
-  source tools/wine-env.sh
+  source tools/wine-env.sh tests
   wineserver -k >/dev/null 2>&1 || true
   wineserver -w >/dev/null 2>&1 || true
   wineserver -p
@@ -191,7 +191,7 @@ done
 # freeze, and the overlay's redraw, written to the same logs as above.
 three=3840x2160+2560x1440+1920x1080
 echo "== $three" >&2
-source tools/wine-env.sh
+source tools/wine-env.sh tests
 bash tests/with_monitors.sh three bench/monitors.sh "$exe" "$overlay_exe" "$logs" "$runs" "$moves" "$work" \
   || { echo "run.sh: the three-monitor run failed" >&2; exit 1; }
 unset WINEPREFIX

@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh
 bash tools/build.sh i686
-source tools/wine-env.sh
+source tools/wine-env.sh run
 if [ -z "${DISPLAY:-}" ]; then
   echo "No DISPLAY: starting a virtual one on :77"
   Xvfb :77 -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &

@@ -17,7 +17,7 @@ mkdir -p "$app"
 Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 export DISPLAY=$display
-source tools/wine-env.sh
+source tools/wine-env.sh tests
 shown=()
 cleanup() {
   kill "${shown[@]}" 2>/dev/null || true
@@ -46,6 +46,8 @@ xlogo -geometry 150x150+40+580 2>/dev/null & shown+=($!)
 xcalc -geometry +820+24 2>/dev/null & shown+=($!)
 sleep 2
 
+# The Tools menu's options at their start values, whatever a test left in the prefix.
+wine reg delete 'HKCU\Software\Vellamoor\Pictorel' /f >/dev/null 2>&1 || true
 cp build/i686/bin/vmPictorel.exe build/i686/bin/camera.wav "$app/"
 (cd "$app" && wine ./vmPictorel.exe >/dev/null 2>&1 &)
 main=$(xdotool search --sync --onlyvisible --name '^Vellamoor Pictorel$' | head -1)

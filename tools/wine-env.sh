@@ -1,7 +1,14 @@
 #!/usr/bin/env bash
-# Sourced by the other scripts: the project's own Wine prefix under build/, made once.
+# Sourced by the other scripts: a Wine prefix of the project's own under build/, made once.
+#   source tools/wine-env.sh run     build/wineprefix: tools/run.sh, where the user's choices stay
+#   source tools/wine-env.sh tests   build/wineprefix-tests: the tests, the benchmarks and the
+#                                    screenshot, which set options of their own
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-export WINEPREFIX="$root/build/wineprefix"
+case "${1:-}" in
+  run) export WINEPREFIX="$root/build/wineprefix" ;;
+  tests) export WINEPREFIX="$root/build/wineprefix-tests" ;;
+  *) echo "wine-env.sh: say which prefix, run or tests" >&2; return 1 ;;
+esac
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="   # no Mono or Gecko installers
 

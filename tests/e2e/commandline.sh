@@ -120,6 +120,7 @@ pass "/capture area: only the overlay shows, no icon; the dragged rectangle pixe
 
 for cancel in "key Escape" "mousemove 50 50 click 1"; do
   area
+  [ "$cancel" != "key Escape" ] || keyboard_to "$(xdotool search --onlyvisible --class '^vmpictorel\.exe$' | head -1)"
   # shellcheck disable=SC2086
   xdotool $cancel
   set +e; wait $runner; code=$?; set -e

@@ -13,7 +13,7 @@ out=$work/app
 
 # Wine hands the keys to hot keys only while one of its windows has X's keyboard: a click
 # on the preview pane gives it to ours.
-focus_main() { click_at 100 100; }
+focus_main() { click_at 100 100; keyboard_to "$main"; }
 
 # Waits for a PNG file that ImageMagick can read whole.
 wait_png() {
@@ -53,6 +53,7 @@ sleep 1
 read -r mx my mw mh < <(xwininfo -id "$other" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
   /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}')
 xdotool mousemove $((mx + mw / 2)) $((my + 10)) click 1 sleep 0.3   # its caption: it has the keyboard
+keyboard_to "$other"
 xdotool key alt+Print
 wait_png "$out/capture1.png" || fail "Alt+Print Screen wrote no capture1.png ($(ls "$out" | tr '\n' ' '))"
 [ "$(identify -format %wx%h "$out/capture1.png")" = "${mw}x${mh}" ] ||

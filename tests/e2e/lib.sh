@@ -48,6 +48,7 @@ file_exit() { xdotool mousemove $(at 16 -9) sleep 0.3 click 1 sleep 0.5 mousemov
 
 program_running() { kill -0 "$pid" 2>/dev/null; }
 main_visible() { xdotool search --onlyvisible --name '^Vellamoor Pictorel$' >/dev/null 2>&1; }
+tray_present() { xdotool search --onlyvisible --name '^Wine System Tray$' >/dev/null 2>&1; }
 # Whether the X input focus is on a window of WINDOW's process: Wine hands the keys on to the
 # window it has made active (a box over the main window, say), but never across processes.
 has_keyboard() {  # has_keyboard WINDOW
@@ -56,7 +57,36 @@ has_keyboard() {  # has_keyboard WINDOW
   focus=$(xdotool getwindowfocus 2>/dev/null) || return 1
   [ "$(xdotool getwindowpid "$focus" 2>/dev/null)" = "$owner" ]
 }
-tray_present() { xdotool search --onlyvisible --name '^Wine System Tray$' >/dev/null 2>&1; }
+# Whether WINDOW is the window in front as Wine sees it: the one Windows sends the keys to.
+in_front() {  # in_front WINDOW
+  wine "$(dirname "$program")/foreground.exe" >"$work/front" 2>/dev/null || return 1
+  [ "$(tr -d '\r' <"$work/front")" = "$1" ]
+}
+# The window that has X's keyboard focus, and its process, for the messages.
+focus_holder() {
+  local focus
+  focus=$(xdotool getwindowfocus 2>/dev/null)
+  echo "\"$(xdotool getwindowname "$focus" 2>/dev/null)\" (process $(xdotool getwindowpid "$focus" 2>/dev/null))"
+}
+
+# Makes sure that the keys typed next reach WINDOW (a key sent before would go to another
+# program, the notification area say). First the program's part: it has brought WINDOW to the
+# front, as Wine sees it. Then X's part: without a window manager Wine hands X's focus to
+# the window itself, stamped with the time of the thread's last message converted to X's
+# clock, which can come out a millisecond ahead of the server's clock; the server ignores
+# such a request, and the window is drawn active while the keys go to the window that had
+# them. With a window manager, that manager gives the focus to the window Wine made active;
+# this display has none, so the script does that part, at the server's own time.
+keyboard_to() {  # keyboard_to WINDOW
+  local name
+  name=$(xdotool getwindowname "$1" 2>/dev/null)
+  wait_for 5 in_front "$1" || fail "\"$name\" is not in front"
+  if ! has_keyboard "$1"; then
+    echo "note: X's keyboard focus stayed with $(focus_holder): given to \"$name\" in front"
+    xdotool windowfocus "$1"
+  fi
+  wait_for 5 has_keyboard "$1" || fail "\"$name\" does not take the keyboard (it is with $(focus_holder))"
+}
 
 # A point of the main window's client area, in screen pixels.
 at() { echo $(( cx + $1 )) $(( cy + $2 )); }
@@ -112,10 +142,9 @@ message_box() {
   return 0
 }
 
-# Answers a box of the program with a key, once the program holds the keyboard (a key sent
-# before would go to another program, the notification area say).
+# Answers a box of the program with a key.
 answer() {  # answer WINDOW KEY
-  wait_for 5 has_keyboard "$1" || fail "the box $(xdotool getwindowname "$1" 2>/dev/null) does not take the keyboard"
+  keyboard_to "$1"
   xdotool key "$2"
 }
 
@@ -135,6 +164,7 @@ select_folder=(451 300)
 
 set_name() {  # the sequence name, typed as a user would (pasted, outside the keyboard's map)
   click_at "${name_box[@]}"
+  keyboard_to "$main"
   xdotool key Home key shift+End
   if LC_ALL=C grep -q '^[ -~]*$' <<<"$1"; then
     xdotool type --delay 20 "$1"
@@ -190,6 +220,7 @@ choose_tmp_folder() {
   # A click on the tree's first item, "Desktop", gives the tree the keys.
   read -r bx by < <(xwininfo -id "$box" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}')
   xdotool mousemove $((bx + 73)) $((by + 96)) sleep 0.2 click 1 sleep 0.3
+  keyboard_to "$box"
   xdotool key Down sleep 0.3 key Right sleep 0.8 key Right sleep 0.3
   xdotool type --delay 60 tmp; sleep 0.5
   xdotool key Right sleep 0.8 key Right sleep 0.3

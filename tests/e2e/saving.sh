@@ -14,7 +14,9 @@ out=$work/app
 
 # Manual mode (the start): the chooser opens; a cancel writes nothing.
 capture_button "${button_entire[@]}"
-[ -n "$(find_window 'Browse for Folder')" ] || fail "manual mode opened no folder chooser"
+chooser=$(find_window 'Browse for Folder')
+[ -n "$chooser" ] || fail "manual mode opened no folder chooser"
+keyboard_to "$chooser"
 xdotool key Escape; sleep 1
 [ -z "$(ls "$out"/*.bmp "$manual" 2>/dev/null | grep bmp)" ] || fail "a cancelled save wrote a file"
 pass "a cancelled manual save writes nothing"
@@ -42,6 +44,7 @@ pass "Select Folder... sets the folder of automatic saving"
 xdotool mousemove $(at 100 -9) sleep 0.3 click 1 sleep 0.5 mousemove $(at 110 12) sleep 0.3 click 1
 about=$(find_window About)
 [ -n "$about" ] || fail "Help > About shows no about box"
+keyboard_to "$about"
 xdotool key Escape; sleep 1
 xdotool search --onlyvisible --name '^About$' >/dev/null 2>&1 && fail "Esc left the about box open"
 program_running || fail "closing the about box ended the program"
