@@ -154,8 +154,9 @@ wait_for() {  # wait_for SECONDS command...
   return 1
 }
 
-# Pixels that differ between two images (or parts of them, ImageMagick geometry).
-differing() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
+# Pixels that differ between two images (or parts of them, ImageMagick geometry). compare
+# exits 1 when they differ: that is an answer here, not a failure of the script.
+differing() { { compare -metric AE "$1" "$2" null: 2>&1 || true; } | cut -d' ' -f1; }
 
 # Save options, in the main window's client pixels.
 option_automatic=(430 225)
