@@ -27,7 +27,7 @@ differs_from_desktop() {  # file [mask...]
       convert "$work/$image.png" -fill magenta -draw "rectangle $x,$y $((x + w - 1)),$((y + h - 1))" "$work/$image.png"
     done
   done
-  differing "$work/a.png" "$work/b.png" || true
+  differing "$work/a.png" "$work/b.png"
 }
 
 # Part WxH+X+Y (X pixels) of the screen, black where no monitor is, against the whole file.
@@ -35,7 +35,7 @@ differs_from_part() {  # file geometry
   import -window root "$work/screen.png"
   convert "$work/screen.png" -alpha off -fill black -draw "$corner" -crop "$2" +repage "$work/b.png"
   convert "$1" -alpha off "$work/a.png"
-  differing "$work/a.png" "$work/b.png" || true
+  differing "$work/a.png" "$work/b.png"
 }
 
 expect_size() {  # file WxH what
