@@ -58,7 +58,10 @@ class StartWithWindows : public ::testing::Test {
   }
 
   static constexpr const char* kRunKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
-  static constexpr const char* kVolatile = "Software\\Vellamoor\\VolatileForTest";
+  // Directly under Software, which is always there and lasting: a volatile key made with
+  // missing parents makes those parents volatile too, and then the registry refuses every
+  // lasting key under them (the options' key among them) until the session ends.
+  static constexpr const char* kVolatile = "Software\\PictorelVolatileForTest";
   frmMain& form = frmMain::Instance();
 };
 
