@@ -69,7 +69,7 @@ in_front() {  # in_front WINDOW
 # The window that has X's keyboard focus, and its process, for the messages.
 focus_holder() {
   local focus
-  focus=$(xdotool getwindowfocus 2>/dev/null)
+  focus=$(xdotool getwindowfocus 2>/dev/null) || true
   echo "\"$(xdotool getwindowname "$focus" 2>/dev/null)\" (process $(xdotool getwindowpid "$focus" 2>/dev/null))"
 }
 
@@ -83,11 +83,11 @@ focus_holder() {
 # this display has none, so the script does that part, at the server's own time.
 keyboard_to() {  # keyboard_to WINDOW
   local name
-  name=$(xdotool getwindowname "$1" 2>/dev/null)
+  name=$(xdotool getwindowname "$1" 2>/dev/null) || name="window $1"
   wait_for 5 in_front "$1" || fail "\"$name\" is not in front"
   if ! has_keyboard "$1"; then
     echo "note: X's keyboard focus stayed with $(focus_holder): given to \"$name\" in front"
-    xdotool windowfocus "$1"
+    xdotool windowfocus "$1" 2>/dev/null || true
   fi
   wait_for 5 has_keyboard "$1" || fail "\"$name\" does not take the keyboard (it is with $(focus_holder))"
 }
