@@ -7,12 +7,14 @@
 source "$(dirname "$0")/lib.sh"
 base_prefix=$WINEPREFIX
 xvfb="" picture_pid="" mine=""
+# Every step runs, whatever is already gone: a kill that fails as the last command of a list
+# ended the whole trap under errexit, and the display server was left running.
 stop_display() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null; pid=""
-  [ -n "$mine" ] && kill "$mine" 2>/dev/null; mine=""
-  [ -n "$picture_pid" ] && kill "$picture_pid" 2>/dev/null; picture_pid=""
+  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi; pid=""
+  if [ -n "$mine" ]; then kill "$mine" 2>/dev/null || true; fi; mine=""
+  if [ -n "$picture_pid" ]; then kill "$picture_pid" 2>/dev/null || true; fi; picture_pid=""
   WINEPREFIX=$work/prefix wineserver -k >/dev/null 2>&1 || true
-  if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null || true; fi
+  if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true; fi
   xvfb=""
   rm -rf "$work/prefix" "$work/app"
 }

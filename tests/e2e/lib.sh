@@ -57,15 +57,19 @@ has_keyboard() {  # has_keyboard WINDOW
   focus=$(xdotool getwindowfocus 2>/dev/null) || return 1
   [ "$(xdotool getwindowpid "$focus" 2>/dev/null)" = "$owner" ]
 }
+# Asks Wine through the probe beside the program (tests/e2e/probe.cpp); prints its answer.
+probe() {
+  wine "$(dirname "$program")/probe.exe" "$@" >"$work/probe" 2>/dev/null || return 1
+  tr -d '\r' <"$work/probe"
+}
 # Whether WINDOW is the window in front as Wine sees it: the one Windows sends the keys to.
 in_front() {  # in_front WINDOW
-  wine "$(dirname "$program")/foreground.exe" >"$work/front" 2>/dev/null || return 1
-  [ "$(tr -d '\r' <"$work/front")" = "$1" ]
+  [ "$(probe foreground)" = "$1" ]
 }
 # The window that has X's keyboard focus, and its process, for the messages.
 focus_holder() {
   local focus
-  focus=$(xdotool getwindowfocus 2>/dev/null)
+  focus=$(xdotool getwindowfocus 2>/dev/null) || true
   echo "\"$(xdotool getwindowname "$focus" 2>/dev/null)\" (process $(xdotool getwindowpid "$focus" 2>/dev/null))"
 }
 
@@ -79,11 +83,11 @@ focus_holder() {
 # this display has none, so the script does that part, at the server's own time.
 keyboard_to() {  # keyboard_to WINDOW
   local name
-  name=$(xdotool getwindowname "$1" 2>/dev/null)
+  name=$(xdotool getwindowname "$1" 2>/dev/null) || name="window $1"
   wait_for 5 in_front "$1" || fail "\"$name\" is not in front"
   if ! has_keyboard "$1"; then
     echo "note: X's keyboard focus stayed with $(focus_holder): given to \"$name\" in front"
-    xdotool windowfocus "$1"
+    xdotool windowfocus "$1" 2>/dev/null || true
   fi
   wait_for 5 has_keyboard "$1" || fail "\"$name\" does not take the keyboard (it is with $(focus_holder))"
 }
@@ -223,8 +227,23 @@ choose_tmp_folder() {
   xdotool mousemove $((bx + 73)) $((by + 96)) sleep 0.2 click 1 sleep 0.3
   keyboard_to "$box"
   xdotool key Down sleep 0.3 key Right sleep 0.8 key Right sleep 0.3
-  xdotool type --delay 60 tmp; sleep 0.5
+  mark_in_tree "$box" tmp
   xdotool key Right sleep 0.8 key Right sleep 0.3
-  xdotool type --delay 60 "$1"; sleep 0.5
+  mark_in_tree "$box" "$1"
   xdotool key Return; sleep 1
+}
+
+# Types NAME into the tree of WINDOW until the tree marks the item of that name. The tree
+# finds an item as its name is typed, but starts a new search when more than 450 ms pass
+# between two characters reaching it, as they can on a loaded machine; a user then sees
+# another item marked and types the name again.
+mark_in_tree() {  # mark_in_tree WINDOW NAME
+  local marked
+  for _ in 1 2 3; do
+    xdotool type --delay 60 "$2"; sleep 0.5
+    marked=$(probe selection "$1") || marked=""
+    [ "$marked" = "$2" ] && return 0
+    echo "note: typing $2 marked \"$marked\" in the tree"
+  done
+  fail "typing $2 three times marked \"$marked\" in the tree, not $2"
 }
