@@ -63,7 +63,7 @@ hover() {  # hover X Y what
 # there in SHOT, below the first SKIP rows (a caption whose colour may have changed since).
 expect_only() {  # folder geometry shot what [skip]
   local files w h x y skip=${5:-0} size n
-  files=$(ls -A "$1" | grep -vx -e vmPictorel.exe -e camera.wav)
+  files=$(ls -A "$1" | grep -vx -e vmPictorel.exe -e camera.wav || true)
   [ "$(wc -w <<<"$files")" = 1 ] || fail "$4: the folder holds '$files', not one file"
   IFS='x+' read -r w h x y <<<"$2"
   size=$(identify -format %wx%h "$1/$files")
