@@ -27,8 +27,14 @@ open_mine
 geometry() { xwininfo -id "$other" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
   /Width:/{w=$2} /Height:/{h=$2} END{print w "x" h "+" x "+" y}'; }
 at_place() { [[ "$(geometry)" == *"+$1+$2" ]]; }
-place() {  # place X Y: WineMine's top left corner there, once X shows it so
-  xdotool windowmove "$other" "$1" "$2"
+# By its caption, as a user does: Wine moves the window then, and Windows knows where it is.
+# (Wine leaves alone the place Windows has for a window that X moves, as xdotool windowmove
+# does: its frame is drawn by Wine itself, with no window manager.)
+place() {  # place X Y: WineMine's top left corner there
+  local w h x y
+  IFS='x+' read -r w h x y <<<"$(geometry)"
+  xdotool mousemove $((x + 60)) $((y + 8)) sleep 0.2 mousedown 1 sleep 0.2 \
+    mousemove $(((x + $1) / 2 + 60)) $(((y + $2) / 2 + 8)) sleep 0.2 mousemove $(($1 + 60)) $(($2 + 8)) sleep 0.2 mouseup 1
   wait_for 5 at_place "$1" "$2" || fail "WineMine did not move to $1,$2: $(geometry)"
   sleep 0.5
 }
@@ -53,11 +59,17 @@ area() {  # the overlay from the command line, the screen just before it in $wor
 }
 # The pointer comes to X,Y from nearby and rests, so that the overlay draws its aids there.
 rest_at() { xdotool mousemove $(($1 - 40)) $(($2 - 30)) sleep 0.2 mousemove "$1" "$2" sleep 1; }
-# The aids must show on the screen, or their absence from the file would prove nothing.
-hover() {  # hover X Y what
+# What the overlay shows there: the outline along the top of GEOMETRY, and the size label
+# and the magnifier by the pointer, or their absence from the file would prove nothing.
+hover() {  # hover X Y GEOMETRY what
+  local w h x y
   rest_at "$1" "$2"
   import -window root "$work/hover.png"
-  [ "$(differing "$work/hover.png" "$work/before.png")" != 0 ] || fail "$3: the overlay shows nothing over the frozen screen"
+  IFS='x+' read -r w h x y <<<"$3"
+  [ "$(differing "$work/hover.png[${w}x1+$x+$y]" "$work/before.png[${w}x1+$x+$y]")" != 0 ] ||
+    fail "$4: the overlay does not outline $3"
+  [ "$(differing "$work/hover.png[40x40+$(($1 - 20))+$(($2 - 20))]" "$work/before.png[40x40+$(($1 - 20))+$(($2 - 20))]")" != 0 ] ||
+    fail "$4: the overlay shows no aids by the pointer"
 }
 # The only file in the folder: its size is that of GEOMETRY, its pixels those of the screen
 # there in SHOT, below the first SKIP rows (a caption whose colour may have changed since).
@@ -87,14 +99,14 @@ place 540 440
 home=$(geometry)
 IFS='x+' read -r mw mh mx my <<<"$home"
 area
-hover $((mx + mw / 2)) $((my + mh * 2 / 3)) "over the window"
+hover $((mx + mw / 2)) $((my + mh * 2 / 3)) "$home" "over the window"
 xdotool click 1
 finish "a click on the window"
 expect_only "$out" "$home" "$work/before.png" "a click on the window"
 pass "a click on another program's window: that window, frame included, without the overlay's aids"
 
 area
-hover 200 150 "over the desktop"
+hover 200 150 "${screen}+0+0" "over the desktop"
 xdotool click 1
 finish "a click on the desktop"
 expect_only "$out" "${screen}+0+0" "$work/before.png" "a click on the desktop"
@@ -103,7 +115,7 @@ pass "a click on the bare desktop: the whole screen"
 # Hanging over the screen's bottom right corner: the part on the screen.
 place $((sw - mw / 2)) $((sh - mh / 2))
 area
-hover $((sw - mw / 4)) $((sh - mh / 4)) "over the window at the corner"
+hover $((sw - mw / 4)) $((sh - mh / 4)) "$(clipped "$(geometry)")" "over the window at the corner"
 xdotool click 1
 finish "a click on the window at the corner"
 expect_only "$out" "$(clipped "$(geometry)")" "$work/before.png" "a click on the window at the corner"
@@ -115,7 +127,7 @@ place 540 440
 area
 kill "$(xdotool getwindowpid "$other")"
 wait_for 5 mine_gone || fail "WineMine did not close"
-hover $((mx + mw / 2)) $((my + mh * 2 / 3)) "over the closed window"
+hover $((mx + mw / 2)) $((my + mh * 2 / 3)) "$home" "over the closed window"
 xdotool click 1
 finish "a click on the closed window"
 expect_only "$out" "$home" "$work/before.png" "a click on a window closed after the freeze"
