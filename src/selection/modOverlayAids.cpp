@@ -83,9 +83,10 @@ RECT PlaceLabel(const RECT& anchor, SIZE size, const RECT& monitor, POINT pointe
       At(monitor.left + m.gap, monitor.bottom - m.gap - size.cy, size),
       At(monitor.right - m.gap - size.cx, monitor.bottom - m.gap - size.cy, size),
   };
-  for (const RECT& candidate : candidates) {
-    RECT r = OntoMonitor(candidate, monitor);
-    if (!Overlap(r, arrow) && !Overlap(r, keepClear)) return r;
+  for (RECT r : candidates) {
+    // Slid sideways onto the monitor where it reaches beyond; but above stays above.
+    ::OffsetRect(&r, std::max(monitor.left - r.left, std::min(0L, monitor.right - r.right)), 0);
+    if (Whole(r, monitor) && !Overlap(r, arrow) && !Overlap(r, keepClear)) return r;
   }
   return OntoMonitor(candidates[0], monitor);
 }

@@ -31,7 +31,8 @@ RECT PlaceMagnifier(POINT pointer, SIZE size, const RECT& monitor, const Metrics
 
 // Where a label of `size` goes beside `anchor`: below its left corner, else above it, else at
 // its right corners, else inside it, else in a corner of `monitor`: the first place that is
-// whole on the monitor and covers neither the pointer's arrow nor `keepClear`.
+// whole on the monitor (slid sideways onto it where need be) and covers neither the
+// pointer's arrow nor `keepClear`.
 RECT PlaceLabel(const RECT& anchor, SIZE size, const RECT& monitor, POINT pointer, const RECT& keepClear,
                 const Metrics& m);
 
