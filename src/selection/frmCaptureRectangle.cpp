@@ -4,6 +4,7 @@
 #include <mmsystem.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "capture/modKestrand.h"
@@ -155,22 +156,25 @@ void frmCaptureRectangle::Press() {
   Finish(static_cast<float>(pointer_.x), static_cast<float>(pointer_.y));
 }
 
-// Shows the outline, the label and the magnifier for the pointer at `pointer`, in one update
-// that touches only what changed.
+// Shows the outline, the label and the magnifier for the pointer at `pointer`, repainting
+// only what changed: each side of the outline, the label and the magnifier, its old and its
+// new place together, one after the other.
 void frmCaptureRectangle::Track(POINT pointer) {
   if (!hwnd()) return;
+  handles::WindowDC dc(hwnd(), handles::WindowDC::Area::Client);
   pointer_ = pointer;
   RECT client = ClientArea();
   std::optional<RECT> outline;
   if (dragging_) {
     outline = Inside(Selection(StartX, StartY, static_cast<float>(pointer.x), static_cast<float>(pointer.y)), client);
-  } else if (RECT target = Inside(TargetAt(pointer), client); !::IsRectEmpty(&target)) {
+  } else if (RECT target = Inside(TargetAt(pointer), client); ShowAids && !::IsRectEmpty(&target)) {
     outline = target;
   }
   if (!Same(outline, outline_)) {
-    InvalidateOutline();
+    auto before = OutlineSides();
     outline_ = outline;
-    InvalidateOutline();
+    auto after = OutlineSides();
+    for (size_t side = 0; side < before.size(); ++side) Repaint(dc.get(), before[side], after[side]);
   }
 
   std::optional<RECT> magnifier, label;
@@ -192,16 +196,27 @@ void frmCaptureRectangle::Track(POINT pointer) {
     SIZE size = modOverlayAids::LabelSize(FrozenSource(), Font(), text);
     label = modOverlayAids::PlaceLabel(anchor, size, monitor, pointer, *magnifier, metrics_);
   }
-  Invalidate(magnifier_);  // its pixels follow the pointer: always drawn again
-  magnifier_ = magnifier;
-  Invalidate(magnifier_);
   if (!Same(label, label_) || text != labelText_) {
-    Invalidate(label_);
+    std::optional<RECT> before = label_;
     label_ = label;
     labelText_ = text;
-    Invalidate(label_);
+    Repaint(dc.get(), before, label_);
   }
-  ::UpdateWindow(hwnd());
+  std::optional<RECT> before = magnifier_;  // its pixels follow the pointer: always drawn again
+  magnifier_ = magnifier;
+  Repaint(dc.get(), before, magnifier_);
+}
+
+// Draws both places now, straight onto the window (no paint message each time), and puts
+// them on the screen before anything else is drawn. Where the system composes the screen
+// (Windows) that costs nothing more; Wine on X sends a window's pixels when its thread next
+// waits, as the one rectangle that bounds all it drew since: the sides of a large outline
+// and the magnifier in one go would be most of the screen.
+void frmCaptureRectangle::Repaint(HDC dc, const std::optional<RECT>& before, const std::optional<RECT>& after) {
+  if (!before && !after) return;
+  for (const std::optional<RECT>* area : {&before, &after})
+    if (*area) Draw(dc, **area);
+  ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);  // a wait that returns at once
 }
 
 void frmCaptureRectangle::Finish(float x, float y) {
@@ -286,14 +301,17 @@ bool frmCaptureRectangle::Form_Message(UINT message, WPARAM /*wParam*/, LPARAM /
   return true;
 }
 
-// Straight onto the window: the frozen picture from the context that holds it, copied only
-// where the update region lies (the painting context is clipped to it), then the outline,
-// the label and the magnifier. No back buffer: what is drawn is the picture itself, so
-// nothing flickers between states.
 void frmCaptureRectangle::Paint() {
   handles::PaintDC paint(hwnd());
-  HDC dc = paint.get();
-  const RECT& area = paint.area();
+  Draw(paint.get(), paint.area());  // the painting context is clipped to the update region
+}
+
+// Straight onto the window, inside `area` alone: the frozen picture from the context that
+// holds it, then the outline, the label and the magnifier where they reach into it. No back
+// buffer: what is drawn is the picture itself, so nothing flickers between states.
+void frmCaptureRectangle::Draw(HDC dc, const RECT& area) {
+  int saved = ::SaveDC(dc);
+  ::IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
   HDC source = FrozenSource();
   SIZE size = frozen_.PixelSize();
   if (!source || area.right > size.cx || area.bottom > size.cy) ::FillRect(dc, &area, ::GetSysColorBrush(kBackColor));
@@ -306,15 +324,22 @@ void frmCaptureRectangle::Paint() {
     ::BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, source, area.left,
              area.top, SRCCOPY);
   }
-  if (outline_) {
+  // Each part only where it reaches: a move draws one part at a time.
+  auto touched = [&area](const std::optional<RECT>& part) {
+    RECT common{};
+    return part && ::IntersectRect(&common, &*part, &area);
+  };
+  auto sides = OutlineSides();
+  if (std::any_of(sides.begin(), sides.end(), touched)) {
     handles::UniquePen pen(::CreatePen(DrawStyle, DrawWidth, ForeColor));
     handles::Selection penSelected(dc, pen.get());
     handles::Selection brushSelected(dc, ::GetStockObject(NULL_BRUSH));
     // Both corners belong to the box.
     ::Rectangle(dc, outline_->left, outline_->top, outline_->right + 1, outline_->bottom + 1);
   }
-  if (label_) modOverlayAids::DrawLabel(dc, *label_, Font(), labelText_);
-  if (magnifier_) modOverlayAids::DrawMagnifier(dc, *magnifier_, source, size, pointer_, Font(), metrics_);
+  if (touched(label_)) modOverlayAids::DrawLabel(dc, *label_, Font(), labelText_);
+  if (touched(magnifier_)) modOverlayAids::DrawMagnifier(dc, *magnifier_, source, size, pointer_, Font(), metrics_);
+  ::RestoreDC(dc, saved);
 }
 
 // The context holding the form's picture; made again when the picture changed.
@@ -371,18 +396,13 @@ RECT frmCaptureRectangle::ToClient(RECT screen) const {
   return screen;
 }
 
-void frmCaptureRectangle::Invalidate(const std::optional<RECT>& area) {
-  if (area && hwnd()) ::InvalidateRect(hwnd(), &*area, FALSE);
-}
-
-void frmCaptureRectangle::InvalidateOutline() {
-  if (!outline_ || !hwnd()) return;
-  // The four edges, each as wide as the pen with a pixel to spare.
+// The four sides of the outline, each as wide as the pen with a pixel to spare; none without one.
+std::array<std::optional<RECT>, 4> frmCaptureRectangle::OutlineSides() const {
+  if (!outline_) return {};
   RECT r = *outline_;
   int pad = DrawWidth + 1;
-  RECT edges[] = {{r.left - pad, r.top - pad, r.right + pad + 1, r.top + pad},
-                  {r.left - pad, r.bottom - pad, r.right + pad + 1, r.bottom + pad + 1},
-                  {r.left - pad, r.top - pad, r.left + pad, r.bottom + pad + 1},
-                  {r.right - pad, r.top - pad, r.right + pad + 1, r.bottom + pad + 1}};
-  for (const RECT& edge : edges) ::InvalidateRect(hwnd(), &edge, FALSE);
+  return {RECT{r.left - pad, r.top - pad, r.right + pad + 1, r.top + pad},
+          RECT{r.left - pad, r.bottom - pad, r.right + pad + 1, r.bottom + pad + 1},
+          RECT{r.left - pad, r.top - pad, r.left + pad, r.bottom + pad + 1},
+          RECT{r.right - pad, r.top - pad, r.right + pad + 1, r.bottom + pad + 1}};
 }

@@ -2,6 +2,7 @@
 // picture of the screen; or clicks a window, or a monitor, to take it whole.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -22,8 +23,8 @@ class frmCaptureRectangle : public forms::Form {
   // The point of the last left-button press, in pixels; kept across showings.
   float StartX = 0, StartY = 0;
 
-  // The size label and the magnifier beside the outline; off, the outline alone (which the
-  // benchmark compares them with).
+  // The size label, the magnifier and the outline of what a click takes; off, the dragged
+  // outline alone (which the benchmark compares them with).
   bool ShowAids = true;
 
   // Grabs the whole desktop as the overlay's picture, with the windows on it as they are at
@@ -67,9 +68,10 @@ class frmCaptureRectangle : public forms::Form {
   RECT ToClient(RECT screen) const;
 
   RECT ClientArea() const;
-  void InvalidateOutline();
-  void Invalidate(const std::optional<RECT>& area);
+  std::array<std::optional<RECT>, 4> OutlineSides() const;
+  void Repaint(HDC dc, const std::optional<RECT>& before, const std::optional<RECT>& after);
   void Paint();
+  void Draw(HDC dc, const RECT& area);
   HDC FrozenSource();
   void ReleaseFrozen();
 
