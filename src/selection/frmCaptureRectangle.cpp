@@ -99,7 +99,6 @@ void frmCaptureRectangle::Form_MouseDown(const forms::MouseArgs& e) {
   StartX = e.x;
   StartY = e.y;
   dragging_ = true;
-  keyDrag_ = false;
   Track(Rounded(e.x, e.y));
 }
 
@@ -149,7 +148,7 @@ void frmCaptureRectangle::Press() {
   if (!dragging_) {
     StartX = static_cast<float>(pointer_.x);
     StartY = static_cast<float>(pointer_.y);
-    dragging_ = keyDrag_ = true;
+    dragging_ = true;
     Track(pointer_);
     return;
   }
@@ -167,8 +166,9 @@ void frmCaptureRectangle::Track(POINT pointer) {
   std::optional<RECT> outline;
   if (dragging_) {
     outline = Inside(Selection(StartX, StartY, static_cast<float>(pointer.x), static_cast<float>(pointer.y)), client);
-  } else if (RECT target = Inside(TargetAt(pointer), client); ShowAids && !::IsRectEmpty(&target)) {
-    outline = target;
+  } else if (ShowAids) {
+    RECT target = Inside(TargetAt(pointer), client);
+    if (!::IsRectEmpty(&target)) outline = target;
   }
   if (!Same(outline, outline_)) {
     auto before = OutlineSides();
@@ -227,7 +227,7 @@ void frmCaptureRectangle::Finish(float x, float y) {
   // to its edge.
   bool click = x == StartX && y == StartY;
   RECT area = Inside(click ? TargetAt(Rounded(x, y)) : Selection(StartX, StartY, x, y), client);
-  dragging_ = keyDrag_ = false;
+  dragging_ = false;
   // The frozen picture alone, painted before its pixels are read back.
   outline_.reset();
   label_.reset();
@@ -269,7 +269,7 @@ void frmCaptureRectangle::Form_Unload(int& /*cancel*/) {
   outline_.reset();
   label_.reset();
   magnifier_.reset();
-  dragging_ = keyDrag_ = false;
+  dragging_ = false;
   windows_.clear();
   monitors_.clear();
   ReleaseFrozen();
