@@ -9,8 +9,10 @@
 //                                      (with --shown: on the screen, which the freeze then
 //                                      waits to leave the screen settled)
 //
-// Each move is timed twice over the same path: as the overlay repaints it (the old and the new
-// outline only), and with the whole window invalidated first, as a naive overlay would. The
+// Each move is timed three times over the same path: as the overlay repaints it with the
+// outline alone (the old and the new outline only), with everything it shows (the outline,
+// the size label and the magnifier, each repainted only where it changed), and with the
+// whole window invalidated first, as a naive overlay would. The
 // screen is read back to check that every move shows what a whole repaint shows, and the
 // overlay is closed without a button release: no file may be written.
 #include <windows.h>
@@ -281,6 +283,7 @@ int Run(int moves) {
   // was, which the overlay must show exactly.
   frmCaptureRectangle& form = frmCaptureRectangle::Instance();
   form.SetPicture(modKestrand::GrabEntireScreen());
+  form.ShowAids = false;  // the frozen screen alone until the drags
   // Every monitor: the overlay covers the desktop's bounds.
   const RECT desktop = modMonitors::Desktop();
   const int screenWidth = desktop.right - desktop.left, screenHeight = desktop.bottom - desktop.top;
@@ -328,9 +331,14 @@ int Run(int moves) {
     roundTrips.push_back(Now() - began);
   }
 
-  Checks checks, naiveChecks;
+  Checks checks, aidChecks, naiveChecks;
   std::vector<double> strips = Drag(overlay, picture, start, path, false, checks);
+  form.ShowAids = true;
+  std::vector<double> aids = Drag(overlay, picture, start, path, false, aidChecks);
+  int aidsShown = form.LabelPlace() && form.MagnifierPlace();
+  form.ShowAids = false;
   std::vector<double> naive = Drag(overlay, picture, start, path, true, naiveChecks);
+  form.ShowAids = true;
 
   form.Unload();
   forms::DoEvents();
@@ -340,19 +348,24 @@ int Run(int moves) {
   std::printf("screen:      %ld x %ld\n", client.right, client.bottom);
   std::printf("moves:       %d per pass\n", moves);
   PrintTimes("outline:", strips);
+  PrintTimes("aids:", aids);
   PrintTimes("whole:", naive);
   PrintTimes("round trip:", roundTrips, false);
   std::printf("frozen:      %d of %d pixels unlike the screen before the overlay%s\n", frozenWrong, frozenOf,
               palette ? " (a palette display)" : "");
   PrintChecks("checks:", checks);
+  PrintChecks("  aids:", aidChecks);
   PrintChecks("  whole:", naiveChecks);
+  std::printf("aids shown:  %s\n", aidsShown ? "the size label and the magnifier" : "NONE");
   std::printf("saved files: %d\n", saved);
 
   ::RemoveDirectoryA(folder.c_str());  // empty when all went well; kept otherwise, to look at
   // On a palette display the colours are read through the system palette of the moment,
   // which showing the overlay may change: there the count is told, not held against it.
   bool frozenPassed = frozenOf > 0 && (frozenWrong == 0 || palette);
-  return frozenPassed && checks.Passed() && naiveChecks.Passed() && saved == 0 ? 0 : 1;
+  return frozenPassed && checks.Passed() && aidChecks.Passed() && naiveChecks.Passed() && aidsShown && saved == 0
+             ? 0
+             : 1;
 }
 
 // From the Print Screen key (its message to the main window, as the system posts it) until

@@ -9,11 +9,14 @@
 #
 # Usage, from the project's folder:  bash bench/run.sh     (RUNS=30 bash bench/run.sh for more)
 # MOVES=600 bash bench/run.sh drags the overlay's box through more moves.
+# PARTS=overlay bash bench/run.sh: the overlay and the freeze alone (the same displays).
 set -euo pipefail
 unset WINEPREFIX   # set below, to the prefix of the project's tests
 cd "$(dirname "$0")/.."
 runs=${RUNS:-15}
 moves=${MOVES:-300}
+parts=${PARTS:-all}
+[ "$parts" = all ] || [ "$parts" = overlay ] || { echo "run.sh: PARTS is all or overlay" >&2; exit 2; }
 sizes=(1920x1080 3840x2160)
 
 for tool in hyperfine xwd import scrot display compare xdotool Xvfb wine; do
@@ -63,7 +66,7 @@ declare -A in_process whole xwd import bitmap save_peak differ
 declare -A png_in png_whole png_import png_size import_size png_peak png_differ
 declare -A png_cli png_scrot scrot_size png_cli_differ png_wine_start
 declare -A floor_in paired floor_whole cli wine_start cli_differ
-declare -A outline_move whole_move load freeze_ms freeze_grab freeze_over
+declare -A outline_move aids_move whole_move load freeze_ms freeze_grab freeze_over
 
 # A display of SIZE at DEPTH bits with something to capture: a colour cloud in a window over
 # the whole screen (not the root window's background: on the 4K display it turns black after
@@ -106,6 +109,7 @@ overlay_run() {
 overlay_read() {
   local key=$1 log="$logs/overlay-$1.txt"
   outline_move[$key]=$(awk '$1 == "outline:" {print $3, $6, $9, $11}' "$log")
+  aids_move[$key]=$(awk '$1 == "aids:" {print $3, $6, $9, $11}' "$log")
   whole_move[$key]=$(awk '$1 == "whole:" {print $3, $6, $9, $11}' "$log")
 }
 
@@ -125,6 +129,7 @@ freeze_read() {
 for size in "${sizes[@]}"; do
   echo "== $size" >&2
   prepare_display "$size" 24
+  if [ "$parts" = all ]; then
   in_process_run "$size"
 
   # Whole processes, started afresh each run; the files go first so that none is replaced
@@ -180,6 +185,7 @@ for size in "${sizes[@]}"; do
   import_size[$size]=$(stat -c %s "$work/shot.png")
   png_differ[$size]=$(compare -metric AE "$work/ours.png" "$work/shot.png" null: 2>&1 || true)
   [ "${png_differ[$size]}" = 0 ] || cp "$work/ours.png" "$work/shot.png" "$logs/"
+  fi
 
   overlay_run "$size"
   freeze_run "$size"
@@ -192,10 +198,10 @@ done
 three=3840x2160+2560x1440+1920x1080
 echo "== $three" >&2
 source tools/wine-env.sh tests
-bash tests/with_monitors.sh three bench/monitors.sh "$exe" "$overlay_exe" "$logs" "$runs" "$moves" "$work" \
+bash tests/with_monitors.sh three bench/monitors.sh "$exe" "$overlay_exe" "$logs" "$runs" "$moves" "$work" "$parts" \
   || { echo "run.sh: the three-monitor run failed" >&2; exit 1; }
 unset WINEPREFIX
-in_process_read "$three"
+[ "$parts" = overlay ] || in_process_read "$three"
 overlay_read "$three"
 load[$three]=$(cat "$logs/load-$three.txt")
 freeze_read "$three"
@@ -206,13 +212,14 @@ for size in "${sizes[@]}"; do
   echo "== $size at 8 bits" >&2
   palette_keys+=("$size@8")
   prepare_display "$size" 8
-  in_process_run "$size@8"
+  [ "$parts" = overlay ] || in_process_run "$size@8"
   overlay_run "$size@8"
   stop_display
 done
 
 ratio() { awk -v peer="$1" -v ours="$2" 'BEGIN {printf "%.2f", peer / ours}'; }
 minus() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.1f", a - b}'; }
+if [ "$parts" = all ]; then
 echo
 echo "Capture the whole screen to a file: medians in ms over $runs runs"
 echo "  ours in:  grab+save timed inside one running program"
@@ -277,18 +284,21 @@ for s in "${sizes[@]}"; do
     "$(minus "${png_cli[$s]}" "${png_wine_start[$s]}")" "${png_scrot[$s]}" "${png_import[$s]}" \
     "$(ratio "${png_scrot[$s]}" "${png_cli[$s]}")" "${scrot_size[$s]}" "${png_cli_differ[$s]}"
 done
+fi
 echo
 echo "Selection overlay: ms from a pointer move until its repaint is on the display, $moves moves"
-echo "  outline: as the overlay repaints (the old and the new outline only)"
+echo "  outline: as the overlay repaints with the outline alone (the old and the new outline only)"
+echo "  aids:    with everything it shows: the outline, the size label and the magnifier"
 echo "  whole:   the whole window repainted on each move, for comparison"
 echo "  load:    the machine's load average (1 minute) when the overlay run began"
-printf '%-10s %8s %8s %8s %9s %8s %8s %8s %9s %16s %6s\n' screen outline p95 max "moves/s" \
-  whole p95 max "moves/s" "whole / outline" load
+printf '%-28s %8s %8s %8s %8s %8s %8s %8s %8s %8s %6s\n' screen outline p95 max aids p95 max \
+  whole p95 max load
 for s in "${sizes[@]}" "$three" "${palette_keys[@]}"; do
-  read -r o50 o95 omax orate <<<"${outline_move[$s]}"
-  read -r w50 w95 wmax wrate <<<"${whole_move[$s]}"
-  printf '%-10s %8s %8s %8s %9s %8s %8s %8s %9s %16s %6s\n' "$s" "$o50" "$o95" "$omax" "$orate" \
-    "$w50" "$w95" "$wmax" "$wrate" "$(ratio "$w50" "$o50")" "${load[$s]}"
+  read -r o50 o95 omax _ <<<"${outline_move[$s]}"
+  read -r a50 a95 amax _ <<<"${aids_move[$s]}"
+  read -r w50 w95 wmax _ <<<"${whole_move[$s]}"
+  printf '%-28s %8s %8s %8s %8s %8s %8s %8s %8s %8s %6s\n' "$s" "$o50" "$o95" "$omax" "$a50" "$a95" "$amax" \
+    "$w50" "$w95" "$wmax" "${load[$s]}"
 done
 echo "Checked on the display (a failure stops the run), and no file saved:"
 for s in "${sizes[@]}" "$three" "${palette_keys[@]}"; do

@@ -10,44 +10,14 @@
 #include "mainwindow/frmMain.h"
 #include "save/modBrowse.h"
 #include "selection/frmCaptureRectangle.h"
+#include "support/commands.h"
 #include "support/testing.h"
 
 using namespace testing_support;
 
 namespace {
 
-class Commands : public ::testing::Test {
- protected:
-  void SetUp() override {
-    form.Show();
-    form.Option1.SetValue(true);  // automatic: every capture lands in `folder`
-    form.lblSaveTo.SetCaption(folder.Path());
-    modBrowse::SequenceNumber = 0;
-    ::SetForegroundWindow(form.hwnd());
-    Pump(100);
-  }
-  void TearDown() override {
-    frmCaptureRectangle::Instance().Unload();
-    form.Option2.SetValue(true);
-    UnloadMainWindow();  // moved, highlighted, in the tray: the next test starts afresh
-  }
-  // Over the plain button first, as a user's pointer must, then a click on the highlight.
-  void ClickCapture(const forms::Image& plain) {
-    RECT r = plain.PixelRect();
-    POINT at = ScreenOrigin(form.frmCapture.hwnd());
-    int x = at.x + (r.left + r.right) / 2, y = at.y + (r.top + r.bottom) / 2;
-    MoveMouse(x - 5, y);
-    ClickMouse(x, y);
-    Pump(150);
-  }
-  void OpenOverlay() {
-    ClickCapture(form.imgCustomLight);
-    ASSERT_TRUE(frmCaptureRectangle::Instance().Visible());
-    ASSERT_FALSE(form.Visible());
-  }
-  frmMain& form = frmMain::Instance();
-  TempFolder folder;
-};
+using Commands = CaptureCommands;
 
 }  // namespace
 
@@ -121,37 +91,52 @@ TEST_F(Commands, DraggedRectangleIsTheFrozenScreenWithoutTheOutline) {
   EXPECT_EQ(folder.Files().size(), 2u);
 }
 
-TEST_F(Commands, OtherButtonsClicksAndEscapeOnTheOverlay) {
+TEST_F(Commands, RightClicksLinesAndEscapeOnTheOverlayCaptureNothing) {
   frmCaptureRectangle& overlay = frmCaptureRectangle::Instance();
-  // A right-button release before any left press runs from the start point kept from before.
+  // A middle-button release before any left press runs from the start point kept from before.
   overlay.StartX = 300;
   overlay.StartY = 250;
   OpenOverlay();
   MoveMouse(150, 120);
-  PressButton(MOUSEEVENTF_RIGHTDOWN);
-  PressButton(MOUSEEVENTF_RIGHTUP);
+  PressButton(MOUSEEVENTF_MIDDLEDOWN);
+  PressButton(MOUSEEVENTF_MIDDLEUP);
   Pump(200);
   SIZE size = form.picScreen.GetPicture().PixelSize();
   EXPECT_EQ(size.cx, 150);
   EXPECT_EQ(size.cy, 130);
-  EXPECT_EQ(modBrowse::SequenceNumber, 1);
-
-  // A click without a drag, or a drag along one line either way, selects nothing: as Esc.
+  ASSERT_EQ(modBrowse::SequenceNumber, 1);
   picture::Picture kept = form.picScreen.GetPicture();
-  struct Line { int x1, y1, x2, y2; } lines[] = {
-      {60, 60, 60, 60}, {60, 60, 200, 60}, {200, 60, 60, 60}, {60, 60, 60, 200}, {60, 200, 60, 60}};
-  for (const Line& l : lines) {
-    SCOPED_TRACE(std::to_string(l.x1) + "," + std::to_string(l.y1) + " to " + std::to_string(l.x2) +
-                 "," + std::to_string(l.y2));
+  // A right click, before a drag or during one, and a drag along one line either way: no
+  // capture, the main window back as it was.
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+  } cases[] = {
+      {"a right click",
+       [] {
+         MoveMouse(150, 120);
+         PressButton(MOUSEEVENTF_RIGHTDOWN);
+         PressButton(MOUSEEVENTF_RIGHTUP);
+       }},
+      {"a right click during a drag",
+       [] {
+         MoveMouse(60, 60);
+         PressButton(MOUSEEVENTF_LEFTDOWN);
+         MoveMouse(200, 150);
+         PressButton(MOUSEEVENTF_RIGHTDOWN);
+         PressButton(MOUSEEVENTF_RIGHTUP);
+         PressButton(MOUSEEVENTF_LEFTUP);
+       }},
+      {"across", [] { DragMouse(60, 60, 200, 60); }},
+      {"back across", [] { DragMouse(200, 60, 60, 60); }},
+      {"down", [] { DragMouse(60, 60, 60, 200); }},
+      {"up", [] { DragMouse(60, 200, 60, 60); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     OpenOverlay();
-    if (l.x1 == l.x2 && l.y1 == l.y2) {
-      MoveMouse(l.x1, l.y1);
-      PressButton(MOUSEEVENTF_LEFTDOWN);
-      PressButton(MOUSEEVENTF_LEFTUP);
-      Pump(200);
-    } else {
-      DragMouse(l.x1, l.y1, l.x2, l.y2);
-    }
+    c.act();
+    Pump(200);
     EXPECT_FALSE(overlay.Loaded());
     EXPECT_TRUE(form.Visible());
     EXPECT_EQ(form.WindowState(), forms::vbNormal);

@@ -11,6 +11,7 @@
 #include "options/modOptions.h"
 #include "save/modBrowse.h"
 #include "selection/frmCaptureRectangle.h"
+#include "support/commands.h"
 #include "support/testing.h"
 
 using namespace testing_support;
@@ -57,23 +58,17 @@ class OtherHolder {
   std::atomic<int> presses_{0};
 };
 
-class HotKeys : public ::testing::Test {
+// The main window from its first values, the options' key gone before and after.
+class HotKeys : public CaptureCommands {
  protected:
   void SetUp() override {
     ::RegDeleteKeyA(HKEY_CURRENT_USER, modOptions::RegistryKey);
     UnloadMainWindow();
-    form.Show();
-    form.Option1.SetValue(true);  // automatic: every capture lands in `folder`
-    form.lblSaveTo.SetCaption(folder.Path());
-    modBrowse::SequenceNumber = 0;
-    ::SetForegroundWindow(form.hwnd());
-    Pump(150);
+    CaptureCommands::SetUp();
   }
   void TearDown() override {
-    frmCaptureRectangle::Instance().Unload();
-    form.Option2.SetValue(true);
+    CaptureCommands::TearDown();
     ::RegDeleteKeyA(HKEY_CURRENT_USER, modOptions::RegistryKey);
-    UnloadMainWindow();
   }
   void Press(WORD modifier) {
     PressPrintScreen(modifier);
@@ -88,8 +83,6 @@ class HotKeys : public ::testing::Test {
     ::SendMessageA(form.hwnd(), WM_COMMAND, form.mmuHotKeys.Id(), 0);
     Pump(30);
   }
-  frmMain& form = frmMain::Instance();
-  TempFolder folder;
 };
 
 }  // namespace

@@ -216,6 +216,59 @@ TEST_F(Monitors, MainWindowStaysOnThePrimaryAndComesBackOntoAMonitor) {
   }
 }
 
+// The overlay's aids keep to the monitor they are on, and a click on a monitor's bare
+// desktop takes that monitor, as it was frozen.
+TEST_F(Monitors, SizeLabelStaysOnItsMonitorAndAClickOnItsDesktopTakesIt) {
+  ShowMain();
+  const RECT& second = layout->second;
+  frmCaptureRectangle& overlay = frmCaptureRectangle::Instance();
+  OpenOverlay();
+  POINT origin{0, 0};
+  ::ClientToScreen(overlay.hwnd(), &origin);
+  auto onScreen = [&origin](RECT r) {
+    ::OffsetRect(&r, origin.x, origin.y);
+    return r;
+  };
+  // Up to the monitor's top edge: the label below the rectangle, on that monitor (above it
+  // lies the corner no monitor shows, or nothing).
+  MoveMouse(second.left + 200, second.top + 40);
+  PressButton(MOUSEEVENTF_LEFTDOWN);
+  MoveMouse(second.left + 300, second.top + 4);
+  EXPECT_EQ(overlay.LabelText(), "100 x 36");
+  ASSERT_TRUE(overlay.LabelPlace() && overlay.MagnifierPlace());
+  for (RECT aid : {onScreen(*overlay.LabelPlace()), onScreen(*overlay.MagnifierPlace())})
+    EXPECT_TRUE(aid.left >= second.left && aid.top >= second.top && aid.right <= second.right &&
+                aid.bottom <= second.bottom)
+        << aid.left << "," << aid.top << "," << aid.right << "," << aid.bottom;
+  PressButton(MOUSEEVENTF_RIGHTDOWN);
+  PressButton(MOUSEEVENTF_RIGHTUP);
+  PressButton(MOUSEEVENTF_LEFTUP);
+  Pump(200);
+  ASSERT_FALSE(overlay.Loaded());
+  EXPECT_TRUE(folder.Files().empty());
+
+  OpenOverlay();
+  Pixels frozen = ReadPicture(overlay.GetPicture());
+  MoveMouse(second.right - 30, second.bottom - 30);
+  ASSERT_TRUE(overlay.Outline());
+  RECT outlined = onScreen(*overlay.Outline());
+  EXPECT_TRUE(::EqualRect(&outlined, &second)) << "the monitor outlined";
+  PressButton(MOUSEEVENTF_LEFTDOWN);
+  PressButton(MOUSEEVENTF_LEFTUP);
+  Pump(200);
+  ASSERT_FALSE(overlay.Loaded());
+  Pixels shot = ReadPicture(form.picScreen.GetPicture());
+  ASSERT_EQ(shot.width, second.right - second.left);
+  ASSERT_EQ(shot.height, second.bottom - second.top);
+  int wrong = 0;
+  const RECT& d = layout->desktop;
+  for (int y = 0; y < shot.height; ++y)
+    for (int x = 0; x < shot.width; ++x)
+      wrong += shot.at(x, y) != frozen.at(second.left - d.left + x, second.top - d.top + y);
+  EXPECT_EQ(wrong, 0) << "the monitor as it was frozen";
+  EXPECT_EQ(folder.Files().size(), 1u);
+}
+
 TEST_F(Monitors, DisplayChangeWhileTheOverlayIsUpEndsItAsEscDoes) {
   ShowMain();
   ::SendMessageA(form.hwnd(), WM_COMMAND, form.mCaptureEntireScreen.Id(), 0);

@@ -69,13 +69,10 @@ picture::Picture SelectArea(std::string& problem) {
   frmCaptureRectangle& overlay = frmCaptureRectangle::Instance();
   picture::Picture selected;
   overlay.TakeCapture = [&selected](const picture::Picture& picture) { selected = picture; };
-  picture::Picture frozen = modKestrand::GrabEntireScreen();
-  if (!frozen) {
+  if (!overlay.FreezeScreen()) {
     problem = modKestrand::LastGrabProblem();
-    return frozen;
+    return picture::Picture{};
   }
-  overlay.SetPicture(frozen);
-  frozen = picture::Picture{};  // the overlay holds the one reference
   overlay.Show();
   ::SetForegroundWindow(overlay.hwnd());  // its keys, Esc among them
   forms::RunMessageLoop();                 // ends when the overlay, our one form, unloads

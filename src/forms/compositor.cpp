@@ -48,6 +48,7 @@ class Dwm {
 
 constexpr DWORD kTransitionsForceDisabled = 3;  // DWMWA_TRANSITIONS_FORCEDISABLED
 constexpr DWORD kExtendedFrameBounds = 9;       // DWMWA_EXTENDED_FRAME_BOUNDS
+constexpr DWORD kCloaked = 14;                  // DWMWA_CLOAKED
 
 }  // namespace
 
@@ -65,6 +66,13 @@ std::optional<RECT> ExtendedFrameBounds(HWND window) {
       FAILED(dwm.getWindowAttribute(window, kExtendedFrameBounds, &bounds, sizeof bounds)))
     return std::nullopt;
   return bounds;
+}
+
+bool Cloaked(HWND window) {
+  const Dwm& dwm = Dwm::Get();
+  DWORD cloaked = 0;
+  return window && dwm.getWindowAttribute &&
+         SUCCEEDED(dwm.getWindowAttribute(window, kCloaked, &cloaked, sizeof cloaked)) && cloaked != 0;
 }
 
 void SettleScreen() {

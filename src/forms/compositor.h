@@ -15,6 +15,10 @@ void DisableTransitions(HWND window);
 // the invisible resize border of Windows 10 and 11), where it reports them.
 std::optional<RECT> ExtendedFrameBounds(HWND window);
 
+// Whether the compositor keeps `window` off the screen though it counts as shown (a window
+// of another virtual desktop, a suspended app's), where it says so.
+bool Cloaked(HWND window);
+
 // Returns once a window of ours hidden before this call has left the screen, before a grab
 // of it. Where the compositor draws the screen, that is its next frame. Where nothing
 // composes (Wine on X, Windows with composition off), the windows that ours uncovered paint

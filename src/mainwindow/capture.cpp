@@ -98,14 +98,11 @@ void frmMain::imgCustom_Click() {
   DoEvents();
   Hide();
   if (!unseen_) forms::SettleScreen();
-  picture::Picture frozen = modKestrand::GrabEntireScreen();
-  if (!frozen) {
+  frmCaptureRectangle& overlay = frmCaptureRectangle::Instance();
+  if (!overlay.FreezeScreen()) {
     NoPicture(modKestrand::LastGrabProblem());
     return;
   }
-  frmCaptureRectangle& overlay = frmCaptureRectangle::Instance();
-  overlay.SetPicture(frozen);
-  frozen = picture::Picture{};  // the overlay holds the one reference
   overlay.Show();
 }
 

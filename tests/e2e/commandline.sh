@@ -118,7 +118,7 @@ n=$(differs_from_screen "$file" 200x100+10+625 200x100+0+0)
 rm -f "$out"/*
 pass "/capture area: only the overlay shows, no icon; the dragged rectangle pixel for pixel"
 
-for cancel in "key Escape" "mousemove 50 50 click 1"; do
+for cancel in "key Escape" "mousemove 50 50 click 3"; do
   area
   [ "$cancel" != "key Escape" ] || keyboard_to "$(xdotool search --onlyvisible --class '^vmpictorel\.exe$' | head -1)"
   # shellcheck disable=SC2086
@@ -128,7 +128,7 @@ for cancel in "key Escape" "mousemove 50 50 click 1"; do
   grep -q "the selection was cancelled" "$work/stderr" || fail "'$cancel' is told as: $(cat "$work/stderr")"
   nothing_written "'$cancel' on the overlay"
 done
-pass "Esc or a click without a drag on the overlay: exit code 1, nothing written"
+pass "Esc or a right click on the overlay: exit code 1, nothing written"
 
 # Failures: one line on standard error naming the file and why, exit code 1, nothing left.
 failing() {  # failing what file-in-the-message arguments...
