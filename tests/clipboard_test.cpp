@@ -13,6 +13,7 @@
 #include "picture/savepicture.h"
 #include "save/modBrowse.h"
 #include "selection/frmCaptureRectangle.h"
+#include "support/commands.h"
 #include "support/testing.h"
 
 using namespace testing_support;
@@ -79,31 +80,17 @@ void PressCtrl(WORD key) {
   Pump(150);
 }
 
-class Clipboard : public ::testing::Test {
+class Clipboard : public FreshCaptureCommands {
  protected:
   void SetUp() override {
-    ::RegDeleteKeyA(HKEY_CURRENT_USER, modOptions::RegistryKey);
-    UnloadMainWindow();
-    form.Show();
-    form.Option1.SetValue(true);
-    form.lblSaveTo.SetCaption(folder.Path());
-    modBrowse::SequenceNumber = 0;
-    ::SetForegroundWindow(form.hwnd());
+    FreshCaptureCommands::SetUp();
     PutText("before");
     Pump(100);
-  }
-  void TearDown() override {
-    frmCaptureRectangle::Instance().Unload();
-    form.Option2.SetValue(true);
-    ::RegDeleteKeyA(HKEY_CURRENT_USER, modOptions::RegistryKey);
-    UnloadMainWindow();
   }
   void Choose(const forms::MenuItem& item) {
     ::SendMessageA(form.hwnd(), WM_COMMAND, item.Id(), 0);
     Pump(30);
   }
-  frmMain& form = frmMain::Instance();
-  TempFolder folder;
 };
 
 }  // namespace

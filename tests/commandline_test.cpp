@@ -306,10 +306,10 @@ TEST(CommandLineRun, AreaIsDraggedOverTheFrozenScreenWithOnlyTheOverlayShown) {
   ExpectPattern(file, 0, 0, 200, 100, 20, 30);
 }
 
-TEST(CommandLineRun, AreaCancelledByEscOrAClickWritesNothing) {
+TEST(CommandLineRun, AreaCancelledByEscOrARightClickWritesNothing) {
   TempFolder folder;
   for (bool esc : {true, false}) {
-    SCOPED_TRACE(esc ? "Esc" : "a click");
+    SCOPED_TRACE(esc ? "Esc" : "a right click");
     Program program({"/capture", "area", "/out", folder.Path()});
     HWND overlay = WaitForOverlay(program);
     ASSERT_NE(overlay, nullptr);
@@ -317,7 +317,9 @@ TEST(CommandLineRun, AreaCancelledByEscOrAClickWritesNothing) {
       ::SetForegroundWindow(overlay);
       PressKey(VK_ESCAPE);
     } else {
-      ClickMouse(300, 200);
+      MoveMouse(300, 200);
+      PressButton(MOUSEEVENTF_RIGHTDOWN);
+      PressButton(MOUSEEVENTF_RIGHTUP);
     }
     Outcome r = program.Finish();
     EXPECT_EQ(r.exitCode, 1u);

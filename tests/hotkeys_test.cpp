@@ -58,18 +58,8 @@ class OtherHolder {
   std::atomic<int> presses_{0};
 };
 
-// The main window from its first values, the options' key gone before and after.
-class HotKeys : public CaptureCommands {
+class HotKeys : public FreshCaptureCommands {
  protected:
-  void SetUp() override {
-    ::RegDeleteKeyA(HKEY_CURRENT_USER, modOptions::RegistryKey);
-    UnloadMainWindow();
-    CaptureCommands::SetUp();
-  }
-  void TearDown() override {
-    CaptureCommands::TearDown();
-    ::RegDeleteKeyA(HKEY_CURRENT_USER, modOptions::RegistryKey);
-  }
   void Press(WORD modifier) {
     PressPrintScreen(modifier);
     Pump(400);

@@ -10,6 +10,7 @@
 #include "mainwindow/modTrayIcon.h"
 #include "options/modOptions.h"
 #include "save/modBrowse.h"
+#include "support/commands.h"
 #include "support/testing.h"
 
 using namespace testing_support;
@@ -19,14 +20,10 @@ namespace {
 std::wstring g_opened;
 void RecordOpen(const std::wstring& arguments) { g_opened = arguments; }
 
-class Notice : public ::testing::Test {
+class Notice : public FreshCaptureCommands {
  protected:
   void SetUp() override {
-    ::RegDeleteKeyA(HKEY_CURRENT_USER, modOptions::RegistryKey);
-    UnloadMainWindow();
-    form.Show();
-    form.Option1.SetValue(true);
-    form.lblSaveTo.SetCaption(folder.Path());
+    FreshCaptureCommands::SetUp();
     form.picScreen.SetPicture(MakePicture(20, 10, PatternColor));
     modBrowse::SequenceNumber = 3;
     modNotice::OpenFileManager = RecordOpen;
@@ -35,18 +32,14 @@ class Notice : public ::testing::Test {
   }
   void TearDown() override {
     modNotice::OpenFileManager = saved;
-    form.Option2.SetValue(true);
     form.picScreen.SetPicture(picture::Picture{});
-    ::RegDeleteKeyA(HKEY_CURRENT_USER, modOptions::RegistryKey);
-    UnloadMainWindow();
+    FreshCaptureCommands::TearDown();
   }
   void Report(UINT event) {
     ::SendMessageA(form.hwnd(), modTrayIcon::WM_TRAYICON, modTrayIcon::TrayIconData.uID, event);
     Pump(50);
   }
 
-  frmMain& form = frmMain::Instance();
-  TempFolder folder;
   void (*saved)(const std::wstring&) = modNotice::OpenFileManager;
 };
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A capture of nothing, as a new user meets it on a display with no other window: Capture
-# Active Window says why and writes nothing; a click on the overlay, or a drag along one
-# line, writes nothing and brings the main window back.
+# Active Window says why and writes nothing; a right click on the overlay, or a drag along
+# one line, writes nothing and brings the main window back.
 source "$(dirname "$0")/lib.sh"
 
 start_program
@@ -32,19 +32,24 @@ answer "$box" Return; sleep 1
 ls "$out"/*.bmp >/dev/null 2>&1 && fail "the popup's capture of nothing wrote $(ls "$out")"
 pass "the same from the icon's popup menu"
 
-for line in "300 300 300 300" "300 300 500 300" "300 300 300 500"; do
-  read -r x1 y1 x2 y2 <<<"$line"
+# A drag along one line, either way, and a right click (X button 3).
+for line in "drag 300 300 500 300" "drag 300 300 300 500" "right 300 300"; do
+  read -r how x1 y1 x2 y2 <<<"$line"
   capture_button "${button_custom[@]}"
   sleep 1
   main_visible && fail "the overlay did not open"
-  xdotool mousemove "$x1" "$y1" mousedown 1 mousemove "$(( (x1 + x2) / 2 ))" "$(( (y1 + y2) / 2 ))" \
-    sleep 0.2 mousemove "$x2" "$y2" sleep 0.2 mouseup 1
+  if [ "$how" = right ]; then
+    xdotool mousemove "$x1" "$y1" sleep 0.2 click 3
+  else
+    xdotool mousemove "$x1" "$y1" mousedown 1 mousemove "$(( (x1 + x2) / 2 ))" "$(( (y1 + y2) / 2 ))" \
+      sleep 0.2 mousemove "$x2" "$y2" sleep 0.2 mouseup 1
+  fi
   wait_for 5 main_visible || fail "the main window did not come back after $line"
   sleep 1
   ls "$out"/*.bmp >/dev/null 2>&1 && fail "selecting nothing ($line) wrote $(ls "$out")"
   [ "$(messages)" = 0 ] || fail "selecting nothing ($line) gave a message"
 done
-pass "a click and one-line drags on the overlay write nothing"
+pass "one-line drags and a right click on the overlay write nothing"
 
 # And a real selection after all that is capture0.
 capture_button "${button_custom[@]}"

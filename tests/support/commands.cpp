@@ -1,5 +1,6 @@
 #include "support/commands.h"
 
+#include "options/modOptions.h"
 #include "save/modBrowse.h"
 #include "selection/frmCaptureRectangle.h"
 
@@ -18,6 +19,17 @@ void CaptureCommands::TearDown() {
   frmCaptureRectangle::Instance().Unload();
   form.Option2.SetValue(true);
   UnloadMainWindow();  // moved, highlighted, in the tray: the next test starts afresh
+}
+
+void FreshCaptureCommands::SetUp() {
+  ::RegDeleteKeyA(HKEY_CURRENT_USER, modOptions::RegistryKey);
+  UnloadMainWindow();
+  CaptureCommands::SetUp();
+}
+
+void FreshCaptureCommands::TearDown() {
+  CaptureCommands::TearDown();
+  ::RegDeleteKeyA(HKEY_CURRENT_USER, modOptions::RegistryKey);
 }
 
 void CaptureCommands::ClickCapture(const forms::Image& plain) {

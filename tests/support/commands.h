@@ -21,4 +21,11 @@ class CaptureCommands : public ::testing::Test {
   TempFolder folder;
 };
 
+// The same from the program's first values: the options' key gone before and after.
+class FreshCaptureCommands : public CaptureCommands {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+};
+
 }  // namespace testing_support
