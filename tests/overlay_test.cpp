@@ -149,7 +149,10 @@ class OtherProgram {
     Pump(300);
   }
   ~OtherProgram() {
-    if (process_) ::TerminateProcess(process_.get(), 0), ::WaitForSingleObject(process_.get(), 5000);
+    if (process_) {
+      ::TerminateProcess(process_.get(), 0);
+      ::WaitForSingleObject(process_.get(), 5000);
+    }
     Pump(100);
   }
   OtherProgram(const OtherProgram&) = delete;

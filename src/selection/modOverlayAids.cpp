@@ -21,11 +21,11 @@ bool Overlap(const RECT& a, const RECT& b) {
   return ::IntersectRect(&both, &a, &b) != FALSE;
 }
 
-// Moved the least way onto `monitor`, where it fits there.
-RECT OntoMonitor(RECT r, const RECT& monitor) {
+// Moved the least way onto `monitor` (only sideways, unless `upOrDown`), where it fits there.
+RECT OntoMonitor(RECT r, const RECT& monitor, bool upOrDown = true) {
   LONG dx = std::max(monitor.left - r.left, std::min(0L, monitor.right - r.right));
   LONG dy = std::max(monitor.top - r.top, std::min(0L, monitor.bottom - r.bottom));
-  ::OffsetRect(&r, dx, dy);
+  ::OffsetRect(&r, dx, upOrDown ? dy : 0);
   return r;
 }
 
@@ -83,9 +83,8 @@ RECT PlaceLabel(const RECT& anchor, SIZE size, const RECT& monitor, POINT pointe
       At(monitor.left + m.gap, monitor.bottom - m.gap - size.cy, size),
       At(monitor.right - m.gap - size.cx, monitor.bottom - m.gap - size.cy, size),
   };
-  for (RECT r : candidates) {
-    // Slid sideways onto the monitor where it reaches beyond; but above stays above.
-    ::OffsetRect(&r, std::max(monitor.left - r.left, std::min(0L, monitor.right - r.right)), 0);
+  for (const RECT& candidate : candidates) {
+    RECT r = OntoMonitor(candidate, monitor, /*upOrDown=*/false);  // above stays above
     if (Whole(r, monitor) && !Overlap(r, arrow) && !Overlap(r, keepClear)) return r;
   }
   return OntoMonitor(candidates[0], monitor);
