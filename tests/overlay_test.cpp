@@ -243,6 +243,8 @@ TEST_F(Overlay, ArrowKeysMoveThePointerShiftByTenEnterAndSpaceActAsTheButton) {
        {{VK_LEFT, true}, {VK_LEFT, true}, {VK_UP, true}, {VK_UP, false}, {VK_RETURN, false}},
        {180, 139, 200, 150}},
       {"with the button held", {100, 100}, true, {}, {{VK_RIGHT, false}, {VK_DOWN, true}}, {100, 100, 151, 140}},
+      {"Enter twice without a move: what is outlined, the monitor", {400, 300}, false, {{VK_RETURN, false}},
+       {{VK_RETURN, false}}, kScreen},
   };
   int files = 0;
   for (const Case& c : cases) {
