@@ -130,61 +130,61 @@ for size in "${sizes[@]}"; do
   echo "== $size" >&2
   prepare_display "$size" 24
   if [ "$parts" = all ]; then
-  in_process_run "$size"
+    in_process_run "$size"
 
-  # Whole processes, started afresh each run; the files go first so that none is replaced
-  # (our save never overwrites).
-  hyperfine -N --style basic --warmup 2 --runs "$runs" --export-csv "$logs/whole-$size.csv" \
-      --prepare "rm -f $work/ours.bmp" --prepare "rm -f $work/shot.xwd" --prepare "rm -f $work/shot.bmp" \
-      --prepare "rm -f $work/floor.bmp" --prepare "rm -f $work/cli/capture1.bmp" --prepare true \
-      -n ours "wine $exe --once --out '$work_win\\ours.bmp'" \
-      -n xwd "xwd -root -silent -out $work/shot.xwd" \
-      -n import "import -window root $work/shot.bmp" \
-      -n floor "wine $exe --once --floor --out '$work_win\\floor.bmp'" \
-      -n cli "wine $program_exe /capture screen /out '$work_win\\cli'" \
-      -n "wine start" "wine cmd /c exit" >"$logs/whole-$size.txt" 2>&1 \
-    || { cat "$logs/whole-$size.txt" >&2; exit 1; }
-  median_ms() { awk -F, -v n="$1" '$1 == n {printf "%.1f", $4 * 1000}' "$logs/whole-$size.csv"; }
-  whole[$size]=$(median_ms ours)
-  xwd[$size]=$(median_ms xwd)
-  import[$size]=$(median_ms import)
-  floor_whole[$size]=$(median_ms floor)
-  cli[$size]=$(median_ms cli)
-  wine_start[$size]=$(median_ms "wine start")
-  cli_differ[$size]=$(compare -metric AE "$work/cli/capture1.bmp" "$work/shot.xwd" null: 2>&1 || true)
-  [ "${cli_differ[$size]}" = 0 ] || cp "$work/cli/capture1.bmp" "$logs/cli.bmp"
+    # Whole processes, started afresh each run; the files go first so that none is replaced
+    # (our save never overwrites).
+    hyperfine -N --style basic --warmup 2 --runs "$runs" --export-csv "$logs/whole-$size.csv" \
+        --prepare "rm -f $work/ours.bmp" --prepare "rm -f $work/shot.xwd" --prepare "rm -f $work/shot.bmp" \
+        --prepare "rm -f $work/floor.bmp" --prepare "rm -f $work/cli/capture1.bmp" --prepare true \
+        -n ours "wine $exe --once --out '$work_win\\ours.bmp'" \
+        -n xwd "xwd -root -silent -out $work/shot.xwd" \
+        -n import "import -window root $work/shot.bmp" \
+        -n floor "wine $exe --once --floor --out '$work_win\\floor.bmp'" \
+        -n cli "wine $program_exe /capture screen /out '$work_win\\cli'" \
+        -n "wine start" "wine cmd /c exit" >"$logs/whole-$size.txt" 2>&1 \
+      || { cat "$logs/whole-$size.txt" >&2; exit 1; }
+    median_ms() { awk -F, -v n="$1" '$1 == n {printf "%.1f", $4 * 1000}' "$logs/whole-$size.csv"; }
+    whole[$size]=$(median_ms ours)
+    xwd[$size]=$(median_ms xwd)
+    import[$size]=$(median_ms import)
+    floor_whole[$size]=$(median_ms floor)
+    cli[$size]=$(median_ms cli)
+    wine_start[$size]=$(median_ms "wine start")
+    cli_differ[$size]=$(compare -metric AE "$work/cli/capture1.bmp" "$work/shot.xwd" null: 2>&1 || true)
+    [ "${cli_differ[$size]}" = 0 ] || cp "$work/cli/capture1.bmp" "$logs/cli.bmp"
 
-  # The last files of both should hold the same pixels: a check that we timed a real capture.
-  differ[$size]=$(compare -metric AE "$work/ours.bmp" "$work/shot.xwd" null: 2>&1 || true)
-  [ "${differ[$size]}" = 0 ] || cp "$work/ours.bmp" "$work/shot.xwd" "$logs/"   # to look at
+    # The last files of both should hold the same pixels: a check that we timed a real capture.
+    differ[$size]=$(compare -metric AE "$work/ours.bmp" "$work/shot.xwd" null: 2>&1 || true)
+    [ "${differ[$size]}" = 0 ] || cp "$work/ours.bmp" "$work/shot.xwd" "$logs/"   # to look at
 
-  # PNG: ours inside one program and as a fresh process, the command line with /png, beside
-  # import and scrot writing PNG, and Wine's own start in the same series.
-  wine "$exe" --runs "$runs" --out "$work_win" --png | tr -d '\r' >"$logs/png-in-process-$size.txt"
-  png_in[$size]=$(awk '/^grab\+save:/ {print $3}' "$logs/png-in-process-$size.txt")
-  png_peak[$size]=$(awk '/^save peak extra:/ {print $6, $7}' "$logs/png-in-process-$size.txt" | tr -d '()')
-  hyperfine -N --style basic --warmup 2 --runs "$runs" --export-csv "$logs/png-whole-$size.csv" \
-      --prepare "rm -f $work/ours.png" --prepare "rm -f $work/shot.png" \
-      --prepare "rm -f $work/cli-png/capture1.png" --prepare "rm -f $work/scrot.png" --prepare true \
-      -n ours "wine $exe --once --png --out '$work_win\\ours.png'" \
-      -n import "import -window root $work/shot.png" \
-      -n cli "wine $program_exe /capture screen /png /out '$work_win\\cli-png'" \
-      -n scrot "scrot $work/scrot.png" \
-      -n "wine start" "wine cmd /c exit" >"$logs/png-whole-$size.txt" 2>&1 \
-    || { cat "$logs/png-whole-$size.txt" >&2; exit 1; }
-  png_median_ms() { awk -F, -v n="$1" '$1 == n {printf "%.1f", $4 * 1000}' "$logs/png-whole-$size.csv"; }
-  png_whole[$size]=$(png_median_ms ours)
-  png_import[$size]=$(png_median_ms import)
-  png_cli[$size]=$(png_median_ms cli)
-  png_scrot[$size]=$(png_median_ms scrot)
-  png_wine_start[$size]=$(png_median_ms "wine start")
-  scrot_size[$size]=$(stat -c %s "$work/scrot.png")
-  png_cli_differ[$size]=$(compare -metric AE "$work/cli-png/capture1.png" "$work/scrot.png" null: 2>&1 || true)
-  [ "${png_cli_differ[$size]}" = 0 ] || cp "$work/cli-png/capture1.png" "$work/scrot.png" "$logs/"
-  png_size[$size]=$(stat -c %s "$work/ours.png")
-  import_size[$size]=$(stat -c %s "$work/shot.png")
-  png_differ[$size]=$(compare -metric AE "$work/ours.png" "$work/shot.png" null: 2>&1 || true)
-  [ "${png_differ[$size]}" = 0 ] || cp "$work/ours.png" "$work/shot.png" "$logs/"
+    # PNG: ours inside one program and as a fresh process, the command line with /png, beside
+    # import and scrot writing PNG, and Wine's own start in the same series.
+    wine "$exe" --runs "$runs" --out "$work_win" --png | tr -d '\r' >"$logs/png-in-process-$size.txt"
+    png_in[$size]=$(awk '/^grab\+save:/ {print $3}' "$logs/png-in-process-$size.txt")
+    png_peak[$size]=$(awk '/^save peak extra:/ {print $6, $7}' "$logs/png-in-process-$size.txt" | tr -d '()')
+    hyperfine -N --style basic --warmup 2 --runs "$runs" --export-csv "$logs/png-whole-$size.csv" \
+        --prepare "rm -f $work/ours.png" --prepare "rm -f $work/shot.png" \
+        --prepare "rm -f $work/cli-png/capture1.png" --prepare "rm -f $work/scrot.png" --prepare true \
+        -n ours "wine $exe --once --png --out '$work_win\\ours.png'" \
+        -n import "import -window root $work/shot.png" \
+        -n cli "wine $program_exe /capture screen /png /out '$work_win\\cli-png'" \
+        -n scrot "scrot $work/scrot.png" \
+        -n "wine start" "wine cmd /c exit" >"$logs/png-whole-$size.txt" 2>&1 \
+      || { cat "$logs/png-whole-$size.txt" >&2; exit 1; }
+    png_median_ms() { awk -F, -v n="$1" '$1 == n {printf "%.1f", $4 * 1000}' "$logs/png-whole-$size.csv"; }
+    png_whole[$size]=$(png_median_ms ours)
+    png_import[$size]=$(png_median_ms import)
+    png_cli[$size]=$(png_median_ms cli)
+    png_scrot[$size]=$(png_median_ms scrot)
+    png_wine_start[$size]=$(png_median_ms "wine start")
+    scrot_size[$size]=$(stat -c %s "$work/scrot.png")
+    png_cli_differ[$size]=$(compare -metric AE "$work/cli-png/capture1.png" "$work/scrot.png" null: 2>&1 || true)
+    [ "${png_cli_differ[$size]}" = 0 ] || cp "$work/cli-png/capture1.png" "$work/scrot.png" "$logs/"
+    png_size[$size]=$(stat -c %s "$work/ours.png")
+    import_size[$size]=$(stat -c %s "$work/shot.png")
+    png_differ[$size]=$(compare -metric AE "$work/ours.png" "$work/shot.png" null: 2>&1 || true)
+    [ "${png_differ[$size]}" = 0 ] || cp "$work/ours.png" "$work/shot.png" "$logs/"
   fi
 
   overlay_run "$size"
@@ -220,70 +220,70 @@ done
 ratio() { awk -v peer="$1" -v ours="$2" 'BEGIN {printf "%.2f", peer / ours}'; }
 minus() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.1f", a - b}'; }
 if [ "$parts" = all ]; then
-echo
-echo "Capture the whole screen to a file: medians in ms over $runs runs"
-echo "  ours in:  grab+save timed inside one running program"
-echo "  floor in: a DIB section BitBlt from the screen, WriteFile, FlushFileBuffers, in the same program"
-echo "  whole:    each tool started afresh (ours and the floor through wine, its server already running)"
-echo "  ours/floor: of the medians; paired: the median of each round over the floor's round beside it"
-printf '%-12s %8s %9s %11s %7s %8s %12s %8s %8s\n' screen "ours in" "floor in" "ours/floor" paired whole \
-  "floor whole" xwd import
-for s in "${sizes[@]}"; do
-  printf '%-12s %8.1f %9.1f %11s %7s %8.1f %12.1f %8.1f %8.1f\n' "$s" "${in_process[$s]}" "${floor_in[$s]}" \
-    "$(ratio "${in_process[$s]}" "${floor_in[$s]}")" "${paired[$s]}" "${whole[$s]}" "${floor_whole[$s]}" \
-    "${xwd[$s]}" "${import[$s]}"
-done
-for s in "$three" "${palette_keys[@]}"; do
-  printf '%-12s %8.1f %9.1f %11s %7s %8s %12s %8s %8s\n' "$s" "${in_process[$s]}" "${floor_in[$s]}" \
-    "$(ratio "${in_process[$s]}" "${floor_in[$s]}")" "${paired[$s]}" - - - -
-done
-echo "  (${sizes[0]}@8: an 8-bit palette display; its breakdown, as every display's, in $logs/in-process-*.txt)"
-echo
-echo "Peer median / ours (in, whole as above): above 1, we are faster"
-printf '%-10s %14s %14s %14s %14s\n' screen "xwd / in" "xwd / whole" "import / in" "import / whole"
-for s in "${sizes[@]}"; do
-  printf '%-10s %14s %14s %14s %14s\n' "$s" \
-    "$(ratio "${xwd[$s]}" "${in_process[$s]}")" "$(ratio "${xwd[$s]}" "${whole[$s]}")" \
-    "$(ratio "${import[$s]}" "${in_process[$s]}")" "$(ratio "${import[$s]}" "${whole[$s]}")"
-done
-echo
-echo "Saving: peak private memory above the level before the save, beside the bitmap"
-printf '%-10s %12s %12s %20s\n' screen "save peak" bitmap "pixels unlike xwd's"
-for s in "${sizes[@]}"; do
-  printf '%-10s %12s %12s %20s\n' "$s" "${save_peak[$s]}" "${bitmap[$s]}" "${differ[$s]}"
-done
-for s in "${palette_keys[@]}"; do
-  printf '%-10s %12s %12s %20s\n' "$s" "${save_peak[$s]}" "${bitmap[$s]}" -
-done
-echo
-echo "The command line as a whole process, medians in ms over $runs runs, beside Wine's own start"
-echo "  cli:        wine vmPictorel.exe /capture screen /out FOLDER (writes FOLDER\\capture1.bmp)"
-echo "  wine start: wine cmd /c exit, the same server running"
-printf '%-10s %9s %11s %16s %9s %9s %22s\n' screen cli "wine start" "cli - wine start" xwd import "pixels unlike xwd's"
-for s in "${sizes[@]}"; do
-  printf '%-10s %9.1f %11.1f %16s %9.1f %9.1f %22s\n' "$s" "${cli[$s]}" "${wine_start[$s]}" \
-    "$(minus "${cli[$s]}" "${wine_start[$s]}")" "${xwd[$s]}" "${import[$s]}" "${cli_differ[$s]}"
-done
-echo
-echo "PNG: grab+save of the whole screen, medians in ms over $runs runs, and the files' sizes"
-printf '%-10s %9s %9s %9s %12s %12s %12s %12s %10s %12s\n' screen "ours in" "whole" import \
-  "import / in" "import/whole" "ours bytes" "import bytes" "size ratio" "pixels unlike"
-for s in "${sizes[@]}"; do
-  printf '%-10s %9.1f %9.1f %9.1f %12s %12s %12s %12s %10s %12s\n' "$s" "${png_in[$s]}" "${png_whole[$s]}" \
-    "${png_import[$s]}" "$(ratio "${png_import[$s]}" "${png_in[$s]}")" "$(ratio "${png_import[$s]}" "${png_whole[$s]}")" \
-    "${png_size[$s]}" "${import_size[$s]}" "$(ratio "${png_size[$s]}" "${import_size[$s]}")" "${png_differ[$s]}"
-done
-echo "PNG save peak memory above the level before it: $(for s in "${sizes[@]}"; do printf '%s %s  ' "$s" "${png_peak[$s]}"; done)"
-echo
-echo "The command line writing PNG as a whole process, medians in ms over $runs runs"
-echo "  cli: wine vmPictorel.exe /capture screen /png /out FOLDER; wine start: wine cmd /c exit"
-printf '%-10s %9s %11s %16s %9s %9s %12s %12s %22s\n' screen cli "wine start" "cli - wine start" scrot import \
-  "scrot / cli" "scrot bytes" "pixels unlike scrot's"
-for s in "${sizes[@]}"; do
-  printf '%-10s %9.1f %11.1f %16s %9.1f %9.1f %12s %12s %22s\n' "$s" "${png_cli[$s]}" "${png_wine_start[$s]}" \
-    "$(minus "${png_cli[$s]}" "${png_wine_start[$s]}")" "${png_scrot[$s]}" "${png_import[$s]}" \
-    "$(ratio "${png_scrot[$s]}" "${png_cli[$s]}")" "${scrot_size[$s]}" "${png_cli_differ[$s]}"
-done
+  echo
+  echo "Capture the whole screen to a file: medians in ms over $runs runs"
+  echo "  ours in:  grab+save timed inside one running program"
+  echo "  floor in: a DIB section BitBlt from the screen, WriteFile, FlushFileBuffers, in the same program"
+  echo "  whole:    each tool started afresh (ours and the floor through wine, its server already running)"
+  echo "  ours/floor: of the medians; paired: the median of each round over the floor's round beside it"
+  printf '%-12s %8s %9s %11s %7s %8s %12s %8s %8s\n' screen "ours in" "floor in" "ours/floor" paired whole \
+    "floor whole" xwd import
+  for s in "${sizes[@]}"; do
+    printf '%-12s %8.1f %9.1f %11s %7s %8.1f %12.1f %8.1f %8.1f\n' "$s" "${in_process[$s]}" "${floor_in[$s]}" \
+      "$(ratio "${in_process[$s]}" "${floor_in[$s]}")" "${paired[$s]}" "${whole[$s]}" "${floor_whole[$s]}" \
+      "${xwd[$s]}" "${import[$s]}"
+  done
+  for s in "$three" "${palette_keys[@]}"; do
+    printf '%-12s %8.1f %9.1f %11s %7s %8s %12s %8s %8s\n' "$s" "${in_process[$s]}" "${floor_in[$s]}" \
+      "$(ratio "${in_process[$s]}" "${floor_in[$s]}")" "${paired[$s]}" - - - -
+  done
+  echo "  (${sizes[0]}@8: an 8-bit palette display; its breakdown, as every display's, in $logs/in-process-*.txt)"
+  echo
+  echo "Peer median / ours (in, whole as above): above 1, we are faster"
+  printf '%-10s %14s %14s %14s %14s\n' screen "xwd / in" "xwd / whole" "import / in" "import / whole"
+  for s in "${sizes[@]}"; do
+    printf '%-10s %14s %14s %14s %14s\n' "$s" \
+      "$(ratio "${xwd[$s]}" "${in_process[$s]}")" "$(ratio "${xwd[$s]}" "${whole[$s]}")" \
+      "$(ratio "${import[$s]}" "${in_process[$s]}")" "$(ratio "${import[$s]}" "${whole[$s]}")"
+  done
+  echo
+  echo "Saving: peak private memory above the level before the save, beside the bitmap"
+  printf '%-10s %12s %12s %20s\n' screen "save peak" bitmap "pixels unlike xwd's"
+  for s in "${sizes[@]}"; do
+    printf '%-10s %12s %12s %20s\n' "$s" "${save_peak[$s]}" "${bitmap[$s]}" "${differ[$s]}"
+  done
+  for s in "${palette_keys[@]}"; do
+    printf '%-10s %12s %12s %20s\n' "$s" "${save_peak[$s]}" "${bitmap[$s]}" -
+  done
+  echo
+  echo "The command line as a whole process, medians in ms over $runs runs, beside Wine's own start"
+  echo "  cli:        wine vmPictorel.exe /capture screen /out FOLDER (writes FOLDER\\capture1.bmp)"
+  echo "  wine start: wine cmd /c exit, the same server running"
+  printf '%-10s %9s %11s %16s %9s %9s %22s\n' screen cli "wine start" "cli - wine start" xwd import "pixels unlike xwd's"
+  for s in "${sizes[@]}"; do
+    printf '%-10s %9.1f %11.1f %16s %9.1f %9.1f %22s\n' "$s" "${cli[$s]}" "${wine_start[$s]}" \
+      "$(minus "${cli[$s]}" "${wine_start[$s]}")" "${xwd[$s]}" "${import[$s]}" "${cli_differ[$s]}"
+  done
+  echo
+  echo "PNG: grab+save of the whole screen, medians in ms over $runs runs, and the files' sizes"
+  printf '%-10s %9s %9s %9s %12s %12s %12s %12s %10s %12s\n' screen "ours in" "whole" import \
+    "import / in" "import/whole" "ours bytes" "import bytes" "size ratio" "pixels unlike"
+  for s in "${sizes[@]}"; do
+    printf '%-10s %9.1f %9.1f %9.1f %12s %12s %12s %12s %10s %12s\n' "$s" "${png_in[$s]}" "${png_whole[$s]}" \
+      "${png_import[$s]}" "$(ratio "${png_import[$s]}" "${png_in[$s]}")" "$(ratio "${png_import[$s]}" "${png_whole[$s]}")" \
+      "${png_size[$s]}" "${import_size[$s]}" "$(ratio "${png_size[$s]}" "${import_size[$s]}")" "${png_differ[$s]}"
+  done
+  echo "PNG save peak memory above the level before it: $(for s in "${sizes[@]}"; do printf '%s %s  ' "$s" "${png_peak[$s]}"; done)"
+  echo
+  echo "The command line writing PNG as a whole process, medians in ms over $runs runs"
+  echo "  cli: wine vmPictorel.exe /capture screen /png /out FOLDER; wine start: wine cmd /c exit"
+  printf '%-10s %9s %11s %16s %9s %9s %12s %12s %22s\n' screen cli "wine start" "cli - wine start" scrot import \
+    "scrot / cli" "scrot bytes" "pixels unlike scrot's"
+  for s in "${sizes[@]}"; do
+    printf '%-10s %9.1f %11.1f %16s %9.1f %9.1f %12s %12s %22s\n' "$s" "${png_cli[$s]}" "${png_wine_start[$s]}" \
+      "$(minus "${png_cli[$s]}" "${png_wine_start[$s]}")" "${png_scrot[$s]}" "${png_import[$s]}" \
+      "$(ratio "${png_scrot[$s]}" "${png_cli[$s]}")" "${scrot_size[$s]}" "${png_cli_differ[$s]}"
+  done
 fi
 echo
 echo "Selection overlay: ms from a pointer move until its repaint is on the display, $moves moves"

@@ -180,19 +180,15 @@ void frmCaptureRectangle::Track(POINT pointer) {
   std::optional<RECT> magnifier, label;
   std::string text;
   if (ShowAids && FrozenSource()) {
-    RECT monitor = ToClient(MonitorOf(RECT{pointer.x + origin_.x, pointer.y + origin_.y, pointer.x + origin_.x + 1,
-                                           pointer.y + origin_.y + 1}));
+    // The magnifier on the pointer's monitor; the label beside the selection, on the monitor
+    // that shows the most of it, or before the button beside the pointer.
+    const RECT pixel{pointer.x, pointer.y, pointer.x + 1, pointer.y + 1};
+    RECT monitor = ToClient(MonitorOf(ToScreen(pixel)));
     magnifier = modOverlayAids::PlaceMagnifier(pointer, modOverlayAids::MagnifierSize(metrics_), monitor, metrics_);
-    RECT anchor{pointer.x, pointer.y, pointer.x + 1, pointer.y + 1};
-    if (dragging_) {
-      anchor = *outline;
-      text = modOverlayAids::SizeText(anchor);
-      RECT onScreen = anchor;
-      ::OffsetRect(&onScreen, origin_.x, origin_.y);
-      monitor = ToClient(MonitorOf(onScreen));
-    } else {
-      text = modOverlayAids::PlaceText(POINT{pointer.x + origin_.x, pointer.y + origin_.y});
-    }
+    RECT anchor = dragging_ ? *outline : pixel;
+    if (dragging_) monitor = ToClient(MonitorOf(ToScreen(anchor)));
+    RECT screen = ToScreen(pixel);
+    text = dragging_ ? modOverlayAids::SizeText(anchor) : modOverlayAids::PlaceText(POINT{screen.left, screen.top});
     SIZE size = modOverlayAids::LabelSize(FrozenSource(), Font(), text);
     label = modOverlayAids::PlaceLabel(anchor, size, monitor, pointer, *magnifier, metrics_);
   }
@@ -372,7 +368,8 @@ RECT frmCaptureRectangle::ClientArea() const {
 
 // The window under the pointer as it was at the freeze, else the monitor; in the overlay's pixels.
 RECT frmCaptureRectangle::TargetAt(POINT pointer) const {
-  return ToClient(modWindowList::TargetAt(windows_, monitors_, POINT{pointer.x + origin_.x, pointer.y + origin_.y}));
+  RECT screen = ToScreen(RECT{pointer.x, pointer.y, pointer.x + 1, pointer.y + 1});
+  return ToClient(modWindowList::TargetAt(windows_, monitors_, POINT{screen.left, screen.top}));
 }
 
 // The monitor that shows the most of `area` (screen coordinates), else the first.
@@ -391,9 +388,15 @@ RECT frmCaptureRectangle::MonitorOf(const RECT& area) const {
   return best;
 }
 
+// An empty rectangle (none found) stays empty either way.
 RECT frmCaptureRectangle::ToClient(RECT screen) const {
-  if (!::IsRectEmpty(&screen)) ::OffsetRect(&screen, -origin_.x, -origin_.y);
+  ::OffsetRect(&screen, -origin_.x, -origin_.y);
   return screen;
+}
+
+RECT frmCaptureRectangle::ToScreen(RECT client) const {
+  ::OffsetRect(&client, origin_.x, origin_.y);
+  return client;
 }
 
 // The four sides of the outline, each as wide as the pen with a pixel to spare; none without one.

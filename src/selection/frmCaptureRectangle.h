@@ -66,6 +66,7 @@ class frmCaptureRectangle : public forms::Form {
   RECT TargetAt(POINT pointer) const;
   RECT MonitorOf(const RECT& area) const;
   RECT ToClient(RECT screen) const;
+  RECT ToScreen(RECT client) const;
 
   RECT ClientArea() const;
   std::array<std::optional<RECT>, 4> OutlineSides() const;
