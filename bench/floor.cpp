@@ -58,6 +58,63 @@ bool FloorGrab(FloorPicture& grab) {
   return true;
 }
 
+namespace {
+
+HDC paintFrom = nullptr;  // the grab being shown, for the window's paint
+
+LRESULT CALLBACK FloorWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_ERASEBKGND) return 1;  // the paint covers it all
+  if (message != WM_PAINT) return ::DefWindowProcA(window, message, wParam, lParam);
+  handles::PaintDC paint(window);
+  RECT client{};
+  ::GetClientRect(window, &client);
+  ::BitBlt(paint.get(), 0, 0, client.right, client.bottom, paintFrom, 0, 0, SRCCOPY);
+  return 0;
+}
+
+void Pump() {
+  MSG msg;
+  while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
+}
+
+}  // namespace
+
+FloorShown FloorShow(const FloorPicture& grab) {
+  static const char* windowClass = [] {
+    WNDCLASSA type{};
+    type.lpfnWndProc = FloorWindowProc;
+    type.hInstance = ::GetModuleHandleA(nullptr);
+    type.hCursor = ::LoadCursorA(nullptr, IDC_CROSS);
+    type.lpszClassName = "PictorelBenchFloorShow";
+    ::RegisterClassA(&type);
+    return type.lpszClassName;
+  }();
+  const int left = ::GetSystemMetrics(SM_XVIRTUALSCREEN), top = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
+  const int width = ::GetSystemMetrics(SM_CXVIRTUALSCREEN), height = ::GetSystemMetrics(SM_CYVIRTUALSCREEN);
+  handles::UniqueDC memory(::CreateCompatibleDC(nullptr));
+  handles::Selection selected(memory.get(), grab.section.get());
+  handles::WindowDC screen(nullptr, handles::WindowDC::Area::Client);
+  FloorShown shown;
+  shown.inGrab = ::GetPixel(memory.get(), width / 2, height / 2);
+  paintFrom = memory.get();
+
+  double start = Now();
+  handles::UniqueHandle<HWND, ::DestroyWindow> window(
+      ::CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, windowClass, "", WS_POPUP, left, top, width, height,
+                        nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr));
+  if (!window) return shown;
+  ::ShowWindow(window.get(), SW_SHOW);
+  ::UpdateWindow(window.get());
+  ::GdiFlush();
+  Pump();
+  shown.onDisplay = ::GetPixel(screen.get(), left + width / 2, top + height / 2);
+  shown.ms = Now() - start;
+  window.reset();
+  Pump();
+  paintFrom = nullptr;
+  return shown;
+}
+
 bool FloorCaptureToFile(const std::string& path, FloorTimes& times) {
   double start = Now();
   FloorPicture grab;

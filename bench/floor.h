@@ -32,6 +32,17 @@ struct FloorPicture {
 };
 bool FloorGrab(FloorPicture& grab);
 
+// The floor of showing a grab: a bare top-most window over the desktop's bounds, made, shown
+// and painted from the grab, until the display shows it (a pixel read back from the screen,
+// which the X server answers after everything sent before it). The time in ms, and the
+// colour the display showed at the desktop's middle, with the grab's own colour there; -1
+// when no window could be made.
+struct FloorShown {
+  double ms = -1;
+  COLORREF onDisplay = CLR_INVALID, inGrab = CLR_INVALID;
+};
+FloorShown FloorShow(const FloorPicture& grab);
+
 // One floor round into `path` (a new file); false when a step fails.
 bool FloorCaptureToFile(const std::string& path, FloorTimes& times);
 

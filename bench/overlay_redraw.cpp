@@ -5,7 +5,8 @@
 //   bench_overlay_redraw [--moves N]   N timed moves per way of repainting (300 by default)
 //   bench_overlay_redraw --freeze N [--shown]   N rounds from the Print Screen key to the
 //                                      frozen desktop shown by the overlay, each beside the
-//                                      floor's grab; the main window in the notification area
+//                                      floor's grab and the floor's showing of it (a bare
+//                                      window); the main window in the notification area
 //                                      (with --shown: on the screen, which the freeze then
 //                                      waits to leave the screen settled)
 //
@@ -370,26 +371,35 @@ int Run(int moves) {
 
 // From the Print Screen key (its message to the main window, as the system posts it) until
 // the overlay shows the frozen desktop on the display; each round beside the floor's grab of
-// the same desktop, in turn first and second.
+// the same desktop and the floor's showing of that grab, in turn first and second.
 int Freeze(int rounds, bool shown) {
   frmMain& main = frmMain::Instance();
   main.Show();
   frmCaptureRectangle& form = frmCaptureRectangle::Instance();
-  std::vector<double> freezes, grabs, over;
-  int shownRight = 0;
-  for (int round = 0; round <= rounds; ++round) {  // round 0 untimed
+  std::vector<double> freezes, grabs, shows, over, overBoth;
+  int shownRight = 0, floorShownRight = 0;
+  // The main window back where it waits (the overlay's end shows it) and the screen settled,
+  // as between two presses; before the floor's round as before ours.
+  auto settle = [&main, shown] {
     if (!shown) main.SetWindowState(forms::vbMinimized);  // in the notification area
-    for (int i = 0; i < 20; ++i) {  // the main window back and settled, as between two presses
+    for (int i = 0; i < 20; ++i) {
       forms::DoEvents();
       ::Sleep(10);
     }
+  };
+  for (int round = 0; round <= rounds; ++round) {  // round 0 untimed
+    settle();
     double grab = 0;
-    auto floorGrab = [&grab] {
+    bench::FloorShown floorShown;
+    auto floorRound = [&grab, &floorShown, &settle] {
       bench::FloorPicture floor;
       double began = Now();
-      if (bench::FloorGrab(floor)) grab = Now() - began;
+      if (!bench::FloorGrab(floor)) return;
+      grab = Now() - began;
+      floorShown = bench::FloorShow(floor);
+      settle();
     };
-    if (round % 2) floorGrab();
+    if (round % 2) floorRound();
     double began = Now();
     ::PostMessageA(main.hwnd(), WM_HOTKEY, modHotKeys::PrintScreen, MAKELPARAM(0, VK_SNAPSHOT));
     for (DWORD start = ::GetTickCount(); !form.Visible() && ::GetTickCount() - start < 5000;) {
@@ -414,11 +424,17 @@ int Freeze(int rounds, bool shown) {
     }
     shownRight += picture.width > middle.x && picture.height > middle.y && picture.at(middle.x, middle.y) == onDisplay;
     form.Unload();
-    if (round % 2 == 0) floorGrab();
+    if (round % 2 == 0) {
+      settle();
+      floorRound();
+    }
+    floorShownRight += floorShown.ms >= 0 && floorShown.onDisplay == floorShown.inGrab;
     if (round == 0) continue;
     freezes.push_back(ms);
     grabs.push_back(grab);
+    shows.push_back(floorShown.ms);
     over.push_back(ms - grab);
+    overBoth.push_back(ms - grab - floorShown.ms);
   }
   main.Hide();
   RECT desktop = modMonitors::Desktop();
@@ -426,9 +442,12 @@ int Freeze(int rounds, bool shown) {
   std::printf("rounds:      %d, the main window %s\n", rounds, shown ? "shown" : "in the notification area");
   PrintTimes("freeze:", freezes, false);
   PrintTimes("floor grab:", grabs, false);
+  PrintTimes("floor show:", shows, false);
   PrintTimes("over grab:", over, false);
+  PrintTimes("over both:", overBoth, false);
   std::printf("shown:       %d of %d rounds showed the frozen picture\n", shownRight, rounds + 1);
-  return shownRight == rounds + 1 ? 0 : 1;
+  std::printf("floor shown: %d of %d rounds showed the floor's grab\n", floorShownRight, rounds + 1);
+  return shownRight == rounds + 1 && floorShownRight == rounds + 1 ? 0 : 1;
 }
 
 }  // namespace

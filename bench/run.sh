@@ -66,7 +66,7 @@ declare -A in_process whole xwd import bitmap save_peak differ
 declare -A png_in png_whole png_import png_size import_size png_peak png_differ
 declare -A png_cli png_scrot scrot_size png_cli_differ png_wine_start
 declare -A floor_in paired floor_whole cli wine_start cli_differ
-declare -A outline_move aids_move whole_move load freeze_ms freeze_grab freeze_over
+declare -A outline_move aids_move whole_move load freeze_ms freeze_grab freeze_show freeze_over freeze_both
 
 # A display of SIZE at DEPTH bits with something to capture: a colour cloud in a window over
 # the whole screen (not the root window's background: on the 4K display it turns black after
@@ -114,7 +114,8 @@ overlay_read() {
 }
 
 # From the Print Screen key (the window in the notification area) to the frozen desktop shown
-# by the overlay, each round beside the floor's grab of the same desktop.
+# by the overlay, each round beside the floor's grab of the same desktop and the floor's
+# showing of that grab in a bare window.
 freeze_run() {
   wine "$overlay_exe" --freeze "$runs" 2>&1 | tr -d '\r' >"$logs/freeze-$1.txt" || { cat "$logs/freeze-$1.txt" >&2; exit 1; }
   freeze_read "$1"
@@ -123,7 +124,9 @@ freeze_read() {
   local log="$logs/freeze-$1.txt"
   freeze_ms[$1]=$(awk '$1 == "freeze:" {print $3, $6}' "$log")
   freeze_grab[$1]=$(awk '$1 == "floor" && $2 == "grab:" {print $4, $7}' "$log")
+  freeze_show[$1]=$(awk '$1 == "floor" && $2 == "show:" {print $4, $7}' "$log")
   freeze_over[$1]=$(awk '$1 == "over" && $2 == "grab:" {print $4, $7}' "$log")
+  freeze_both[$1]=$(awk '$1 == "over" && $2 == "both:" {print $4, $7}' "$log")
 }
 
 for size in "${sizes[@]}"; do
@@ -308,10 +311,17 @@ done
 echo
 echo "From the Print Screen key to the frozen desktop shown by the overlay, the window in the"
 echo "notification area: ms over $runs rounds, each beside the floor's grab of the same desktop"
-printf '%-28s %8s %8s %11s %8s %14s %8s\n' desktop freeze p95 "floor grab" p95 "freeze - grab" p95
+echo "and the floor's show: that grab in a bare top-most window over the desktop, made, shown and"
+echo "painted until the display has it. The last two columns are medians and p95s of the rounds'"
+echo "differences: ours less the grab, and less the grab and the show together."
+printf '%-28s %8s %8s %11s %8s %11s %8s %14s %8s %12s %8s\n' desktop freeze p95 "floor grab" p95 \
+  "floor show" p95 "freeze - grab" p95 "- grab+show" p95
 for s in "${sizes[@]}" "$three"; do
   read -r f50 f95 <<<"${freeze_ms[$s]}"
   read -r g50 g95 <<<"${freeze_grab[$s]}"
+  read -r s50 s95 <<<"${freeze_show[$s]}"
   read -r o50 o95 <<<"${freeze_over[$s]}"
-  printf '%-28s %8s %8s %11s %8s %14s %8s\n' "$s" "$f50" "$f95" "$g50" "$g95" "$o50" "$o95"
+  read -r b50 b95 <<<"${freeze_both[$s]}"
+  printf '%-28s %8s %8s %11s %8s %11s %8s %14s %8s %12s %8s\n' "$s" "$f50" "$f95" "$g50" "$g95" "$s50" "$s95" \
+    "$o50" "$o95" "$b50" "$b95"
 done
