@@ -79,17 +79,25 @@ std::string NoRoomFor(int width, int height) {
          std::to_string(height) + " pixels.";
 }
 
-// Black over the part of the grab that no monitor shows; nothing to do on a desktop whose
-// monitors cover the area (one monitor, the whole screen: the grab as it was).
-void BlackenUncovered(HDC source, HDC grab, int left, int top, int width, int height) {
+// The area of `source` at (left, top) into `grab`: what the monitors show read from the screen,
+// and black where no monitor is, as the system gives it. One copy when the monitors show all
+// of it (one monitor, the whole screen); else only the shown parts are read, which on a
+// desktop of monitors of unlike sizes is much less to move than the desktop's bounds.
+void CopyShown(HDC source, HDC grab, int left, int top, int width, int height) {
   POINT origin{0, 0};
   ::GetDCOrgEx(source, &origin);
   // Far beyond every monitor the sums could leave 32 bits: what lies there is uncovered anyway.
   auto at = [](long long v) { return static_cast<LONG>(std::clamp<long long>(v, INT_MIN, INT_MAX)); };
   long long x = static_cast<long long>(origin.x) + left, y = static_cast<long long>(origin.y) + top;
-  RECT area{at(x), at(y), at(x + width), at(y + height)};
-  if (handles::UniqueRegion rest = modMonitors::Uncovered(area))
-    ::FillRgn(grab, rest.get(), static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+  modMonitors::Coverage coverage = modMonitors::Cover(RECT{at(x), at(y), at(x + width), at(y + height)});
+  if (!coverage.uncovered) {
+    ::BitBlt(grab, 0, 0, width, height, source, left, top, SRCCOPY);
+    return;
+  }
+  for (const RECT& part : coverage.shown)
+    ::BitBlt(grab, part.left, part.top, part.right - part.left, part.bottom - part.top, source, left + part.left,
+             top + part.top, SRCCOPY);
+  ::FillRgn(grab, coverage.uncovered.get(), static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
 }
 
 }  // namespace
@@ -141,8 +149,7 @@ picture::Picture GrabWindowArea(HWND hWndSource, bool UseClientArea, int Left, i
     }
     Selection bitmapSelected(memory.get(), bitmap.get());
 
-    ::BitBlt(memory.get(), 0, 0, Width, Height, source.get(), Left, Top, SRCCOPY);
-    BlackenUncovered(source.get(), memory.get(), Left, Top, Width, Height);
+    CopyShown(source.get(), memory.get(), Left, Top, Width, Height);
 
     // Undo the selection before the handles change hands.
     bitmapSelected.reset();

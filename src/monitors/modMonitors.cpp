@@ -25,17 +25,36 @@ RECT Desktop() {
               top + ::GetSystemMetrics(SM_CYVIRTUALSCREEN)};
 }
 
-handles::UniqueRegion Uncovered(const RECT& area) {
-  handles::UniqueRegion rest(::CreateRectRgn(0, 0, area.right - area.left, area.bottom - area.top));
-  if (!rest) return rest;
-  for (const RECT& m : MonitorRects()) {
-    handles::UniqueRegion shown(
-        ::CreateRectRgn(m.left - area.left, m.top - area.top, m.right - area.left, m.bottom - area.top));
-    if (shown) ::CombineRgn(rest.get(), rest.get(), shown.get(), RGN_DIFF);
+Coverage Cover(const RECT& area) {
+  Coverage coverage;
+  const RECT whole{0, 0, area.right - area.left, area.bottom - area.top};
+  handles::UniqueRegion shown(::CreateRectRgn(0, 0, 0, 0));
+  coverage.uncovered.reset(::CreateRectRgnIndirect(&whole));
+  if (!shown || !coverage.uncovered) {
+    // No room for the regions: the area read as one, as if every monitor showed it.
+    coverage.uncovered.reset();
+    coverage.shown = {whole};
+    return coverage;
   }
+  for (const RECT& m : MonitorRects()) {
+    handles::UniqueRegion monitor(
+        ::CreateRectRgn(m.left - area.left, m.top - area.top, m.right - area.left, m.bottom - area.top));
+    if (monitor) ::CombineRgn(shown.get(), shown.get(), monitor.get(), RGN_OR);
+  }
+  ::CombineRgn(shown.get(), shown.get(), coverage.uncovered.get(), RGN_AND);
+  ::CombineRgn(coverage.uncovered.get(), coverage.uncovered.get(), shown.get(), RGN_DIFF);
   RECT box;
-  if (::GetRgnBox(rest.get(), &box) == NULLREGION) rest.reset();
-  return rest;
+  if (::GetRgnBox(coverage.uncovered.get(), &box) == NULLREGION) coverage.uncovered.reset();
+
+  // The shown region's rectangles, as the system lists them.
+  DWORD bytes = ::GetRegionData(shown.get(), 0, nullptr);
+  std::vector<RECT> data((bytes + sizeof(RECT) - 1) / sizeof(RECT));  // RECT-aligned room for RGNDATA
+  auto* region = reinterpret_cast<RGNDATA*>(data.data());
+  if (bytes && ::GetRegionData(shown.get(), bytes, region)) {
+    const auto* rects = reinterpret_cast<const RECT*>(region->Buffer);
+    coverage.shown.assign(rects, rects + region->rdh.nCount);
+  }
+  return coverage;
 }
 
 POINT OnAMonitor(const RECT& window) {

@@ -16,9 +16,14 @@ std::vector<RECT> MonitorRects();
 // (0, 0), so a monitor left of or above it makes the left or top negative.
 RECT Desktop();
 
-// The part of `area` (screen coordinates) that no monitor shows, as a region whose (0, 0) is
-// the area's top left; none when every pixel of the area is on a monitor.
-handles::UniqueRegion Uncovered(const RECT& area);
+// What of `area` (screen coordinates) the monitors show and what no monitor shows, with the
+// area's top left as (0, 0): the shown part as rectangles that don't overlap, the rest as a
+// region; no region when every pixel of the area is on a monitor.
+struct Coverage {
+  std::vector<RECT> shown;
+  handles::UniqueRegion uncovered;
+};
+Coverage Cover(const RECT& area);
 
 // Where a window with this rectangle goes so that the user sees it: where it is when a
 // monitor shows some of it, else onto the monitor nearest to it, inside its work area.
