@@ -6,6 +6,7 @@
 #include <string>
 
 #include "capture/modKestrand.h"
+#include "handles/handle.h"
 #include "support/testing.h"
 
 using namespace testing_support;
@@ -211,9 +212,18 @@ TEST(Capture, ThousandScreenGrabsDoNotGrowMemory) {
 }
 
 TEST(Capture, ABitmapThatCannotBeMadeIsNoPictureAndSaysWhy) {
-  // 10 GB: more than a 32-bit program's address space, more than the system gives a bitmap.
-  EXPECT_FALSE(modKestrand::GrabWindowArea(::GetDesktopWindow(), false, 0, 0, 50000, 50000));
-  EXPECT_EQ(modKestrand::LastGrabProblem(), "There is not enough memory for a picture of 50000 x 50000 pixels.");
+  // 10 GB at 32 bits (2.5 GB at 8): more than a 32-bit program's address space, and more
+  // than drawing can address; then the least square picture over 2 GB at the display's depth,
+  // which a 64-bit program could hold but not draw into (a grab would write outside it).
+  const int bits = ::GetDeviceCaps(handles::WindowDC(nullptr, handles::WindowDC::Area::Client).get(), BITSPIXEL);
+  const unsigned long long depth = bits <= 8 ? 8 : bits == 16 ? 16 : 32;
+  unsigned long long overTwoGb = 1;
+  while ((overTwoGb * depth + 31) / 32 * 4 * overTwoGb <= INT_MAX) ++overTwoGb;
+  for (int side : {50000, static_cast<int>(overTwoGb)}) {
+    EXPECT_FALSE(modKestrand::GrabWindowArea(::GetDesktopWindow(), false, 0, 0, side, side)) << side;
+    const std::string size = std::to_string(side);
+    EXPECT_EQ(modKestrand::LastGrabProblem(), "There is not enough memory for a picture of " + size + " x " + size + " pixels.");
+  }
   EXPECT_TRUE(modKestrand::GrabWindowArea(::GetDesktopWindow(), false, 0, 0, 16, 16));
   EXPECT_EQ(modKestrand::LastGrabProblem(), "") << "a grab that succeeded still tells of a failure";
 }

@@ -32,6 +32,14 @@ struct SystemPalette {
   PALETTEENTRY palPalEntry[256] = {};
 };
 
+// Drawing addresses a bitmap's bytes with 32-bit signed offsets (Wine's GDI even in a 64-bit
+// program makes a larger section, and the first drawing into it writes outside it): no
+// picture is made larger than that.
+bool Addressable(int width, int height, int depth) {
+  const unsigned long long stride = (static_cast<unsigned long long>(width) * static_cast<unsigned>(depth) + 31) / 32 * 4;
+  return stride * static_cast<unsigned long long>(height) <= INT_MAX;
+}
+
 // A bitmap of `depth` bits, rows bottom-up, described by `table`: at 8 bits its colour
 // table (256 entries), at 16 bits its red, green and blue masks, at 32 bits nothing. Its
 // rows are those of a bitmap file, so that a save writes them as they are.
@@ -48,6 +56,7 @@ HBITMAP DibSection(HDC dc, int width, int height, WORD depth, const void* table,
   info.header.biCompression = depth == 16 ? BI_BITFIELDS : BI_RGB;
   info.header.biClrUsed = depth == 8 ? 256 : 0;
   if (BitmapPixelLimit > 0 && static_cast<long long>(width) * height > BitmapPixelLimit) return nullptr;
+  if (!Addressable(width, height, depth)) return nullptr;
   if (tableBytes) std::memcpy(info.table, table, tableBytes);
   void* bits = nullptr;
   return ::CreateDIBSection(dc, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
@@ -141,7 +150,8 @@ picture::Picture GrabWindowArea(HWND hWndSource, bool UseClientArea, int Left, i
       bitmap.reset(DibSection(source.get(), Width, Height, 32, nullptr, 0));
     } else {
       // Compatible with the source, not the memory context: the screen's own format.
-      bitmap.reset(::CreateCompatibleBitmap(source.get(), Width, Height));
+      int depth = ::GetDeviceCaps(source.get(), BITSPIXEL) * ::GetDeviceCaps(source.get(), PLANES);
+      if (Addressable(Width, Height, depth)) bitmap.reset(::CreateCompatibleBitmap(source.get(), Width, Height));
     }
     if (!bitmap || !memory) {
       lastProblem = NoRoomFor(Width, Height);
