@@ -31,7 +31,7 @@ pass "a dragged rectangle from its button"
 # Another program's window comes to the front when ours hides.
 wine winemine >/dev/null 2>&1 &
 mine=$!
-other=$(xdotool search --sync --onlyvisible --name '^WineMine$' | head -1)
+other=$(search_sync --name '^WineMine$')
 read -r mx my mw mh < <(xwininfo -id "$other" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
   /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}')
 capture_button "${button_active[@]}"

@@ -78,7 +78,7 @@ pass "the first free number, never overwriting; the current folder and \"capture
 # The window in front: another program's, frame and caption included.
 wine winemine >/dev/null 2>&1 &
 mine=$!
-other=$(xdotool search --sync --onlyvisible --name '^WineMine$' | head -1)
+other=$(search_sync --name '^WineMine$')
 sleep 0.5
 read -r mx my mw mh < <(xwininfo -id "$other" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
   /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}')

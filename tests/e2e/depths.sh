@@ -35,7 +35,7 @@ for depth in 24 16 8; do
   if [ "$depth" = 8 ]; then
     wine winemine >/dev/null 2>&1 &
     mine=$!
-    other=$(xdotool search --sync --onlyvisible --name '^WineMine$' | head -1)
+    other=$(search_sync --name '^WineMine$')
     xdotool windowmove "$other" 0 560; sleep 1
   else
     convert -seed 7 -size 300x140 plasma:fractal -depth 8 "PNG24:$work/picture.png"

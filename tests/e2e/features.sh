@@ -47,7 +47,7 @@ sleep 0.5
 # Alt+Print Screen: the window in front, another program's.
 wine winemine >/dev/null 2>&1 &
 mine=$!
-other=$(xdotool search --sync --onlyvisible --name '^WineMine$' 2>/dev/null | head -1 || true)
+other=$(search_sync --name '^WineMine$')
 [ -n "$other" ] || fail "WineMine did not show"
 sleep 1
 read -r mx my mw mh < <(xwininfo -id "$other" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}

@@ -23,6 +23,19 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# The id of a shown window that matches (xdotool search's terms), waiting up to 30 s for one.
+# Not xdotool's own --sync: a search walks the whole window tree and dies of an X error
+# (BadWindow) when a window goes while it walks, as windows do while Wine starts a program.
+search_sync() {
+  local found
+  for _ in $(seq 300); do
+    found=$(xdotool search --onlyvisible "$@" 2>/dev/null || true)
+    [ -z "$found" ] || { echo "${found%%$'\n'*}"; return 0; }
+    sleep 0.1
+  done
+  fail "no window showed for: $*"
+}
+
 # The program in a folder of its own (app, or the name given), so that "Save To:" starts there.
 start_program() {
   # The Tools menu's options at their start values, whatever an earlier run chose.
@@ -32,7 +45,7 @@ start_program() {
   cp "$program" "$(dirname "$program")/camera.wav" "$folder/"
   (cd "$folder" && exec wine ./vmPictorel.exe >/dev/null 2>&1) &
   pid=$!
-  main=$(xdotool search --sync --onlyvisible --name '^Vellamoor Pictorel$' | head -1)
+  main=$(search_sync --name '^Vellamoor Pictorel$')
   sleep 0.5
   read -r wx wy ww wh < <(xwininfo -id "$main" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
     /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}')

@@ -47,7 +47,7 @@ expect_size() {  # file WxH what
 # A window of another program on the left monitor, at negative Windows coordinates.
 wine winemine >/dev/null 2>&1 &
 mine=$!
-other=$(xdotool search --sync --onlyvisible --name '^WineMine$' | head -1)
+other=$(search_sync --name '^WineMine$')
 xdotool windowmove "$other" 300 500; sleep 1
 read -r mx my mw mh < <(xwininfo -id "$other" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
   /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}')

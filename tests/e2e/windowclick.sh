@@ -19,7 +19,7 @@ other=""
 open_mine() {
   wine winemine >/dev/null 2>&1 &
   mine=$!
-  other=$(xdotool search --sync --onlyvisible --name '^WineMine$' | head -1)
+  other=$(search_sync --name '^WineMine$')
 }
 open_mine
 
