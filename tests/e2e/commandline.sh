@@ -55,7 +55,7 @@ runner=$!
 sleep 0.8
 [ "$(shown_windows)" = 0 ] || fail "a window shows during the delay"
 tray_present && fail "an icon shows during the delay"
-wait $runner || fail "the screen capture exits with $?: $(cat "$work/stderr")"
+wait_process $runner 60 "the screen capture" || fail "the screen capture exits with $?: $(cat "$work/stderr")"
 file=$(unix_path <"$work/stdout")
 [ "$file" = "$out/shot0.bmp" ] || fail "the screen capture printed '$file', not $out/shot0.bmp"
 [ "$(identify -format %wx%h "$file")" = "$(xdpyinfo | awk '/dimensions/{print $2}')" ] || fail "the screen has another size"
@@ -109,7 +109,7 @@ area
 [ "$(shown_windows)" = 1 ] || fail "$(shown_windows) windows show with the overlay"
 tray_present && fail "an icon shows with the overlay"
 xdotool mousemove 10 625 mousedown 1 mousemove 100 680 sleep 0.2 mousemove 210 725 sleep 0.2 mouseup 1
-wait $runner || fail "the area capture exits with $?: $(cat "$work/stderr")"
+wait_process $runner 60 "the area capture" || fail "the area capture exits with $?: $(cat "$work/stderr")"
 file=$(unix_path <"$work/stdout")
 [ "$file" = "$out/capture0.bmp" ] || fail "the area capture printed '$file'"
 [ "$(identify -format %wx%h "$file")" = 200x100 ] || fail "the dragged rectangle is not 200x100"
@@ -123,7 +123,7 @@ for cancel in "key Escape" "mousemove 50 50 click 3"; do
   [ "$cancel" != "key Escape" ] || keyboard_to "$(xdotool search --onlyvisible --class '^vmpictorel\.exe$' | head -1)"
   # shellcheck disable=SC2086
   xdotool $cancel
-  set +e; wait $runner; code=$?; set -e
+  set +e; wait_process $runner 60 "the cancelled capture"; code=$?; set -e
   [ "$code" = 1 ] || fail "'$cancel' on the overlay exits with $code"
   grep -q "the selection was cancelled" "$work/stderr" || fail "'$cancel' is told as: $(cat "$work/stderr")"
   nothing_written "'$cancel' on the overlay"

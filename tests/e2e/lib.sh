@@ -14,9 +14,10 @@ fail() {
   echo "FAIL: $*" >&2
   exit 1
 }
-pass() { echo "ok: $*"; }
+pass() { echo "ok: $*"; step "$*"; }
 
 cleanup() {
+  [ -z "${watchdog_pid:-}" ] || kill "$watchdog_pid" 2>/dev/null || true
   # Whatever is left of the program (a dialog, the icon) goes with its process.
   if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid"; sleep 0.5; fi
   rm -rf "$work"
@@ -46,6 +47,7 @@ start_program() {
   (cd "$folder" && exec wine ./vmPictorel.exe >/dev/null 2>&1) &
   pid=$!
   main=$(search_sync --name '^Vellamoor Pictorel$')
+  step "the program started"
   sleep 0.5
   read -r wx wy ww wh < <(xwininfo -id "$main" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
     /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}')
@@ -260,3 +262,44 @@ mark_in_tree() {  # mark_in_tree WINDOW NAME
   done
   fail "typing $2 three times marked \"$marked\" in the tree, not $2"
 }
+
+# Waits up to SECONDS for the child process PID to end, and answers its exit status; fails,
+# naming WHAT, when it has not ended by then.
+wait_process() {  # wait_process PID SECONDS WHAT
+  local code=0
+  wait_for "$2" ended "$1" || fail "$3 did not end within $2 s"
+  wait "$1" || code=$?
+  return $code
+}
+ended() {  # gone, or a child that has ended and waits to be reaped
+  [ ! -e "/proc/$1" ] || [ "$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1)" = Z ]
+}
+
+# A step of the script done: the watchdog below measures a stall from the last one.
+step() { printf '%s\n' "$*" >"$work/progress"; }
+
+# A script that stalls says what held it, well inside the test runner's timeout: after
+# PICTOREL_STALL_LIMIT seconds (120 unless set) without a step done, the windows that Wine
+# knows (with a message box's texts) and a picture of the screen, then the script fails.
+step "the script started"
+watchdog() {
+  local limit=${PICTOREL_STALL_LIMIT:-120} idle others shot
+  while sleep 2; do
+    idle=$(( $(date +%s) - $(stat -c %Y "$work/progress" 2>/dev/null || date +%s) ))
+    [ "$idle" -ge "$limit" ] || continue
+    others=$(pgrep -P $$ | grep -vx "$BASHPID" || true)
+    shot="/tmp/e2e-stall-$(basename "$0" .sh)-$$.png"
+    {
+      echo "STALLED: $(basename "$0"): no step done for $idle s; the last: $(cat "$work/progress")"
+      timeout 20 wine "$(dirname "$program")/probe.exe" windows 2>/dev/null | tr -d '\r' ||
+        echo "(the probe did not answer)"
+      timeout 20 import -window root "$shot" 2>/dev/null && echo "the screen: $shot"
+      echo "FAIL: $(basename "$0") stalled"
+    } >&2
+    # shellcheck disable=SC2086
+    kill -TERM $$ $others 2>/dev/null
+    exit 0
+  done
+}
+watchdog &
+watchdog_pid=$!

@@ -67,7 +67,7 @@ pass "/capture screen: both monitors, black where no monitor is"
 area=$!
 sleep 2
 xdotool mousemove 900 200 mousedown 1 mousemove 1050 280 sleep 0.2 mousemove 1200 350 sleep 0.2 mouseup 1
-wait "$area" || fail "/capture area failed"
+wait_process "$area" 60 "/capture area" || fail "/capture area failed"
 expect_size "$cli/capture1.bmp" 300x150 "/capture area across the edge"
 n=$(differs_from_part "$cli/capture1.bmp" 300x150+900+200)
 [ "$n" = 0 ] || fail "/capture area across the edge: $n pixels differ"

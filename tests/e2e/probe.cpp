@@ -4,6 +4,8 @@
 //                           no window is in front or it has no X window of its own
 //   probe selection WINDOW  the text of the item selected in the tree view of the top-level
 //                           window that X window WINDOW shows (a folder chooser, say)
+//   probe windows           every top-level window with its class and text, a dialog's
+//                           controls too: what a stalled script reports
 // Built for the program's own architecture: the tree's record is read in its process.
 #include <windows.h>
 
@@ -13,6 +15,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include "support/desktop.h"
 
 namespace {
 
@@ -86,6 +90,10 @@ int main(int argc, char** argv) {
     std::printf("%s\n", text.c_str());
     return 0;
   }
-  std::fprintf(stderr, "usage: probe foreground | probe selection WINDOW\n");
+  if (argc == 2 && std::strcmp(argv[1], "windows") == 0) {
+    std::printf("%s", testing_support::DescribeDesktop().c_str());
+    return 0;
+  }
+  std::fprintf(stderr, "usage: probe foreground | probe selection WINDOW | probe windows\n");
   return 2;
 }

@@ -90,7 +90,7 @@ expect_only() {  # folder geometry shot what [skip]
   rm -f "$1/$files"
 }
 finish() {  # the command line's exit code, 0
-  wait $runner || fail "$1: the capture exits with $?: $(cat "$work/stderr")"
+  wait_process $runner 60 "$1: the capture" || fail "$1: the capture exits with $?: $(cat "$work/stderr")"
   runner=""
 }
 
@@ -136,7 +136,7 @@ pass "a window closed after the screen was frozen: taken as it was"
 # A drag along one line selects nothing: nothing written, the selection cancelled.
 area
 xdotool mousemove 100 100 mousedown 1 mousemove 200 100 sleep 0.2 mousemove 300 100 sleep 0.2 mouseup 1
-set +e; wait $runner; code=$?; set -e
+set +e; wait_process $runner 60 "the capture of nothing"; code=$?; set -e
 runner=""
 [ "$code" = 1 ] || fail "a drag along one line exits with $code"
 [ -z "$(ls -A "$out")" ] || fail "a drag along one line wrote $(ls -A "$out")"

@@ -8,6 +8,7 @@
 
 #include "forms/app.h"
 #include "options/modOptions.h"
+#include "support/watchdog.h"
 
 int main(int argc, char** argv) {
   ::OleInitialize(nullptr);
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
   // The tests' own Wine prefix: every run starts from the options' start values.
   ::RegDeleteKeyA(HKEY_CURRENT_USER, modOptions::RegistryKey);
   ::testing::InitGoogleTest(&argc, argv);
+  testing_support::StartWatchdog();
   // No OleUninitialize: the shared forms outlive main and still hold their pictures.
   return RUN_ALL_TESTS();
 }
