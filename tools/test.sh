@@ -1,38 +1,51 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds both targets, and runs every test on a virtual display
-# of its own: the 32-bit reference build first, then the 64-bit build.
+# Installs what is missing, builds both targets, and runs every test: the 32-bit reference
+# build's and the 64-bit build's side by side, each on a virtual display and in a Wine prefix
+# of its own (their tests mostly wait on windows, so two runs share two cores well). Each
+# run's output goes to build/ARCH/tests.log and is shown whole when both have ended.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh
 bash tools/build.sh i686 x86_64
 
-# A display of our own, never the developer's desktop.
-for n in $(seq 90 140); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
-done
-[ -n "${display:-}" ] || { echo "no free display number between :90 and :140" >&2; exit 1; }
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=$display
-source tools/wine-env.sh tests
-cleanup() {
+# The tests of one build, on a display of its own, never the developer's desktop.
+suite() {  # suite ARCH
+  local arch=$1 work xvfb display
+  work=$(mktemp -d)
+  # Xvfb picks a free display number itself and writes it once it is ready.
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+  xvfb=$!
+  trap 'wineserver -k >/dev/null 2>&1 || true; kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+  [ -s "$work/display" ] || { echo "the virtual display for the $arch tests did not start in 10 s"; return 1; }
+  display=":$(head -n1 "$work/display")"
+  export DISPLAY=$display
+  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  xdpyinfo >/dev/null 2>&1 || { echo "the virtual display $display does not answer"; return 1; }
+  source tools/wine-env.sh tests "$arch"
+  # One Wine server and its services for the whole run, on this display, started outside
+  # ctest so that no test waits on them. A server left from an earlier run goes first.
   wineserver -k >/dev/null 2>&1 || true
-  kill "$xvfb" 2>/dev/null || true
+  timeout 60 wineserver -w >/dev/null 2>&1 || echo "note: an earlier Wine server did not end within 60 s"
+  wineserver -p
+  timeout 120 wine cmd /c exit >/dev/null 2>&1 || echo "note: Wine's first program did not end within 120 s"
+  echo "== tests of the $arch build (display $display, prefix $WINEPREFIX)"
+  cd "build/$arch" && ctest --output-on-failure --timeout 600
 }
-trap cleanup EXIT
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo >/dev/null 2>&1 || { echo "the virtual display $display did not start" >&2; exit 1; }
 
-# One Wine server and its services for the whole run, on this display, started outside
-# ctest so that no test waits on them. A server left from another display goes first.
-wineserver -k >/dev/null 2>&1 || true
-wineserver -w >/dev/null 2>&1 || true
-wineserver -p
-wine cmd /c exit >/dev/null 2>&1 || true
-
-status=0
+pids=()
 for arch in i686 x86_64; do
-  echo "== tests of the $arch build"
-  (cd "build/$arch" && ctest --output-on-failure --timeout 600) || status=1
+  echo "== the $arch tests started at $(date +%T), output in build/$arch/tests.log"
+  (suite "$arch") >"build/$arch/tests.log" 2>&1 &
+  pids+=($!)
 done
+status=0
+for i in 0 1; do
+  arch=$([ "$i" = 0 ] && echo i686 || echo x86_64)
+  code=0
+  wait "${pids[$i]}" || code=$?
+  echo "== the $arch tests ended at $(date +%T) with status $code"
+  [ "$code" = 0 ] || status=1
+done
+for arch in i686 x86_64; do cat "build/$arch/tests.log"; done
 exit $status

@@ -3,10 +3,12 @@
 #   source tools/wine-env.sh run     build/wineprefix: tools/run.sh, where the user's choices stay
 #   source tools/wine-env.sh tests   build/wineprefix-tests: the tests, the benchmarks and the
 #                                    screenshot, which set options of their own
+#   source tools/wine-env.sh tests ARCH   build/wineprefix-tests-ARCH: one build's test run, so
+#                                    that the two builds' runs can go side by side
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 case "${1:-}" in
   run) export WINEPREFIX="$root/build/wineprefix" ;;
-  tests) export WINEPREFIX="$root/build/wineprefix-tests" ;;
+  tests) export WINEPREFIX="$root/build/wineprefix-tests${2:+-$2}" ;;
   *) echo "wine-env.sh: say which prefix, run or tests" >&2; return 1 ;;
 esac
 export WINEDEBUG=-all
@@ -19,7 +21,7 @@ if [ ! -f "$WINEPREFIX/.pictorel-ready" ]; then
   # Without a window manager, Wine would wait 2 s on every hide for one: let Wine draw the
   # frames itself, as Windows does.
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
-  wineserver -w
+  timeout 120 wineserver -w || echo "the Wine server of the new prefix did not end within 120 s" >&2
   touch "$WINEPREFIX/.pictorel-ready"
 fi
 

@@ -33,9 +33,9 @@ for depth in 24 16 8; do
   cp -a "$base_prefix" "$work/prefix"
   export WINEPREFIX=$work/prefix
   if [ "$depth" = 8 ]; then
-    wine winemine >/dev/null 2>&1 &
+    wine winemine >"$work/winemine.log" 2>&1 &
     mine=$!
-    other=$(search_sync --name '^WineMine$')
+    other=$(search_sync --name '^WineMine$') || fail "8 bits: WineMine did not show; Wine said: $(cat "$work/winemine.log")"
     xdotool windowmove "$other" 0 560; sleep 1
   else
     convert -seed 7 -size 300x140 plasma:fractal -depth 8 "PNG24:$work/picture.png"

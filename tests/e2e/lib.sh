@@ -216,7 +216,7 @@ show_picture() {
 wait_file() {
   for _ in $(seq 100); do
     if [ -f "$1" ] && [ "$(stat -c %s "$1")" -ge 54 ] &&
-       [ "$(stat -c %s "$1")" -eq "$(od -An -tu4 -j2 -N4 "$1" | tr -d ' ')" ]; then return 0; fi
+       [ "$(stat -c %s "$1")" -eq "$(od -An -tu4 -j2 -N4 "$1" | tr -d ' ')" ]; then step "$1 came"; return 0; fi
     sleep 0.1
   done
   return 1
@@ -267,11 +267,11 @@ mark_in_tree() {  # mark_in_tree WINDOW NAME
 # naming WHAT, when it has not ended by then.
 wait_process() {  # wait_process PID SECONDS WHAT
   local code=0
-  wait_for "$2" ended "$1" || fail "$3 did not end within $2 s"
+  wait_for "$2" process_ended "$1" || fail "$3 did not end within $2 s"
   wait "$1" || code=$?
   return $code
 }
-ended() {  # gone, or a child that has ended and waits to be reaped
+process_ended() {  # gone, or a child that has ended and waits to be reaped
   [ ! -e "/proc/$1" ] || [ "$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1)" = Z ]
 }
 
