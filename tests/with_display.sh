@@ -7,11 +7,8 @@
 set -u
 depth=$1; shift
 work=$(mktemp -d)
-# Xvfb picks a free display number itself and writes it once it is ready.
-Xvfb -displayfd 3 -screen 0 1024x768x"$depth" -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-display=":$(head -n1 "$work/display")"
+source "$(dirname "$0")/../tools/display.sh"
+start_display 1024x768x"$depth" || exit 1
 picture=""
 cleanup() {
   WINEPREFIX="$work/prefix" wineserver -k >/dev/null 2>&1
@@ -21,7 +18,6 @@ cleanup() {
 }
 trap cleanup EXIT
 cp -a "$WINEPREFIX" "$work/prefix"
-for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
 
 # ImageMagick's own window, clear of where the tests put theirs.
 convert -seed 7 -size 300x140 plasma:fractal -depth 8 "PNG24:$work/picture.png"

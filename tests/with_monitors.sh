@@ -24,10 +24,8 @@ work=$(mktemp -d)
 cc -O2 -shared -fPIC -Wl,-soname,libXinerama.so.1 -o "$work/libXinerama.so.1" \
   "$here/monitors/xinerama_heads.c" || { echo "could not build the Xinerama heads" >&2; exit 1; }
 
-Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-display=":$(head -n1 "$work/display")"
+source "$here/../tools/display.sh"
+start_display "${size}x24" || exit 1
 cleanup() {
   WINEPREFIX="$work/prefix" wineserver -k >/dev/null 2>&1
   kill "$xvfb" 2>/dev/null
@@ -38,7 +36,6 @@ cp -a "$WINEPREFIX" "$work/prefix"
 # Read when the Wine server starts; this copy has never had one.
 sed -i 's/^"Managed"="N"$/&\n"UseXRandR"="N"/' "$work/prefix/user.reg"
 grep -q '^"UseXRandR"="N"$' "$work/prefix/user.reg" || { echo "the prefix has no X11 Driver key" >&2; exit 1; }
-for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
 
 # The 64-bit Wine starts the desktop, which reads the monitors for every process, 32-bit
 # ones included: its libXinerama must be ours. (A 32-bit process skips the 64-bit file.)

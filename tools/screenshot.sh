@@ -6,16 +6,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ -f build/i686/bin/vmPictorel.exe ] || bash tools/build.sh i686
-for n in $(seq 79 120); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
-done
-[ -n "${display:-}" ] || { echo "no free display number between :79 and :120" >&2; exit 1; }
 # The program's own folder, shown under "Save To:" and saved into.
 app=/tmp/pictorel-screenshot/Captures
 rm -rf /tmp/pictorel-screenshot
 mkdir -p "$app"
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+source tools/display.sh
+start_display 1024x768x24
 export DISPLAY=$display
 source tools/wine-env.sh tests
 shown=()
@@ -27,7 +23,6 @@ cleanup() {
   rm -rf /tmp/pictorel-screenshot
 }
 trap cleanup EXIT
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 wineserver -k >/dev/null 2>&1 || true
 
 # A desktop with something on it: a wallpaper, pictures and two small X programs.

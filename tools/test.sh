@@ -7,21 +7,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh
 bash tools/build.sh i686 x86_64
+source tools/display.sh
 
 # The tests of one build, on a display of its own, never the developer's desktop.
 suite() {  # suite ARCH
-  local arch=$1 work xvfb display
-  work=$(mktemp -d)
-  # Xvfb picks a free display number itself and writes it once it is ready.
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-  xvfb=$!
-  trap 'wineserver -k >/dev/null 2>&1 || true; kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
-  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-  [ -s "$work/display" ] || { echo "the virtual display for the $arch tests did not start in 10 s"; return 1; }
-  display=":$(head -n1 "$work/display")"
+  local arch=$1
+  trap 'wineserver -k >/dev/null 2>&1 || true; kill "$xvfb" 2>/dev/null || true' EXIT
+  start_display 1024x768x24
   export DISPLAY=$display
-  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-  xdpyinfo >/dev/null 2>&1 || { echo "the virtual display $display does not answer"; return 1; }
   source tools/wine-env.sh tests "$arch"
   # One Wine server and its services for the whole run, on this display, started outside
   # ctest so that no test waits on them. A server left from an earlier run goes first.

@@ -5,6 +5,7 @@
 # Wine draws its windows in a colour map of its own, which only a screenshot of the window
 # itself reads right: there a Wine program's window is compared, within 8 of 255.
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/../../tools/display.sh"
 base_prefix=$WINEPREFIX
 xvfb="" picture_pid="" mine=""
 # Every step runs, whatever is already gone: a kill that fails as the last command of a list
@@ -21,14 +22,8 @@ stop_display() {
 trap 'stop_display; cleanup' EXIT
 
 for depth in 24 16 8; do
-  # Xvfb picks a free display number itself and writes it once it is ready: a number
-  # picked here could be taken by another server between the look and the start.
-  : >"$work/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x"$depth" -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-  xvfb=$!
-  wait_for 10 test -s "$work/display" || fail "no $depth-bit display"
-  export DISPLAY=":$(head -n1 "$work/display")"
-  wait_for 5 xdpyinfo >/dev/null 2>&1 || fail "no $depth-bit display"
+  start_display 1024x768x"$depth" || fail "no $depth-bit display"
+  export DISPLAY=$display
   sleep 0.5
   cp -a "$base_prefix" "$work/prefix"
   export WINEPREFIX=$work/prefix
