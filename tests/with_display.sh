@@ -23,10 +23,12 @@ cp -a "$WINEPREFIX" "$work/prefix"
 convert -seed 7 -size 300x140 plasma:fractal -depth 8 "PNG24:$work/picture.png"
 DISPLAY=$display display -borderwidth 0 -geometry +0+620 "$work/picture.png" &
 picture=$!
-for _ in $(seq 50); do
-  DISPLAY=$display xdotool search --onlyvisible --pid "$picture" >/dev/null 2>&1 && break
+shown=""
+for _ in $(seq 200); do
+  DISPLAY=$display xdotool search --onlyvisible --name 'picture\.png' >/dev/null 2>&1 && { shown=1; break; }
   sleep 0.1
 done
+[ -n "$shown" ] || { echo "the other program's picture did not show on $display within 20 s" >&2; exit 1; }
 sleep 0.5
 
 palette=0
