@@ -11,9 +11,9 @@
 // the same load on the machine; the floor writes a bitmap file, so its figures stand beside
 // ours for bitmaps only.
 //
-// --png writes PNG files as the program does with "Save as PNG"; --level L and --filter F
-// (0-4 one filter, 5 the best row by row) try other settings of our encoder, --wic the
-// system's own encoder instead, for comparison.
+// --png writes PNG files as the program does with "Save as PNG"; --filter F (0-4 one filter,
+// 5 the best row by row) and --threads T (cores to use) try other settings of our encoder,
+// --wic the system's own encoder instead, for comparison.
 #include <windows.h>
 #include <ole2.h>
 #include <psapi.h>
@@ -215,7 +215,7 @@ int Runs(int runs, const std::string& folder) {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: bench_capture_to_file --runs N --out FOLDER [--png [--level L] [--filter F] | --wic]\n"
+               "usage: bench_capture_to_file --runs N --out FOLDER [--png [--filter F] [--threads T] | --wic]\n"
                "       bench_capture_to_file --once [--floor] --out FILE [--png ... | --wic]\n");
   return 2;
 }
@@ -240,12 +240,10 @@ int main(int argc, char** argv) {
       g_format = Format::Png;
     } else if (!std::strcmp(argv[i], "--wic")) {
       g_format = Format::WicPng;
-    } else if (!std::strcmp(argv[i], "--level") && i + 1 < argc) {
-      g_png.level = std::atoi(argv[++i]);
-    } else if (!std::strcmp(argv[i], "--strategy") && i + 1 < argc) {
-      g_png.strategy = std::atoi(argv[++i]);
+    } else if (!std::strcmp(argv[i], "--threads") && i + 1 < argc) {
+      g_png.threads = std::atoi(argv[++i]);
     } else if (!std::strcmp(argv[i], "--filter") && i + 1 < argc) {
-      g_png.filter = static_cast<picture::PngSettings::Filter>(std::atoi(argv[++i]));
+      g_png.filter = static_cast<picture::PngFilter>(std::atoi(argv[++i]));
     } else if (!std::strcmp(argv[i], "--floor")) {
       floor = true;
     } else if (!std::strcmp(argv[i], "--out") && i + 1 < argc) {
