@@ -60,20 +60,21 @@ uint32_t Load32(const uint8_t* at) {
   return value;
 }
 
-uint64_t Load64(const uint8_t* at) {
-  uint64_t value;
-  std::memcpy(&value, at, 8);
-  return value;
-}
-
 uint32_t Hash(uint32_t four) { return (four * 2654435761u) >> (32 - kHashBits); }
 
-// How many bytes from `a` and `b` are the same, up to `most`.
+// How many bytes from `a` and `b` are the same, up to `most`: a register's width a step.
 size_t Common(const uint8_t* a, const uint8_t* b, size_t most) {
   size_t n = 0;
-  for (; n + 8 <= most; n += 8) {
-    uint64_t differ = Load64(a + n) ^ Load64(b + n);
-    if (differ) return n + static_cast<size_t>(__builtin_ctzll(differ)) / 8;
+  for (; n + sizeof(size_t) <= most; n += sizeof(size_t)) {
+    size_t x, y;
+    std::memcpy(&x, a + n, sizeof x);
+    std::memcpy(&y, b + n, sizeof y);
+    if (size_t differ = x ^ y) {
+      if constexpr (sizeof(size_t) == 8)
+        return n + static_cast<size_t>(__builtin_ctzll(differ)) / 8;
+      else
+        return n + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(differ))) / 8;
+    }
   }
   while (n < most && a[n] == b[n]) ++n;
   return n;
@@ -141,9 +142,14 @@ void CanonicalCodes(const uint8_t* lengths, int count, uint16_t* codes) {
   }
 }
 
-// Bits into the output, least significant first, with no branch: each Put stores eight
-// bytes and moves on by the whole bytes it holds. The caller makes room beforehand.
+// Bits into the output, least significant first, with no branch: each Put stores a whole
+// register and moves on by the whole bytes it holds (registers of 32 bits in the 32-bit
+// build, where 64-bit shifts cost several steps). The caller makes room beforehand.
 class BitWriter {
+ public:
+  using Word = size_t;
+  static constexpr unsigned kMostBits = sizeof(Word) * 8 - 8;  // the most one Put takes
+
  public:
   explicit BitWriter(std::vector<uint8_t>& out) : out_(out), used_(out.size()) {}
   // Room for `bytes` more bytes.
@@ -152,13 +158,13 @@ class BitWriter {
     out_.resize(used_ + bytes + 16);
     at_ = out_.data() + used_;
   }
-  // Up to 56 bits.
-  void Put(uint64_t value, unsigned count) {
+  // Up to kMostBits bits.
+  void Put(Word value, unsigned count) {
     bits_ |= value << count_;
     count_ += count;
-    std::memcpy(at_, &bits_, 8);
+    std::memcpy(at_, &bits_, sizeof bits_);
     at_ += count_ >> 3;
-    bits_ >>= count_ & 56;
+    bits_ >>= count_ & ~7u;
     count_ &= 7;
   }
   // Pads to a whole byte and gives the output its length.
@@ -181,9 +187,19 @@ class BitWriter {
   std::vector<uint8_t>& out_;
   size_t used_;
   uint8_t* at_ = nullptr;
-  uint64_t bits_ = 0;
+  Word bits_ = 0;
   unsigned count_ = 0;
 };
+
+// Bytes as literals: each one's code and length in one table entry.
+void Emit(BitWriter& bits, const uint8_t* data, size_t size, const uint16_t* codes, const uint8_t* lengths) {
+  uint32_t table[256];
+  for (int b = 0; b < 256; ++b) table[b] = codes[b] | static_cast<uint32_t>(lengths[b]) << 16;
+  for (size_t i = 0; i < size; ++i) {
+    uint32_t entry = table[data[i]];
+    bits.Put(entry & 0xFFFF, entry >> 16);
+  }
+}
 
 // A dynamic block's code lengths, run-length coded: symbols 0-18 with their extra bits.
 struct LengthRuns {
@@ -232,23 +248,18 @@ void BandDeflater::Match(uint32_t*& token, size_t length, size_t distance, uint3
   ++dist[kCodes.Distance(static_cast<uint32_t>(distance))];
 }
 
-BandDeflater::Tokens BandDeflater::Runs(const uint8_t* data, size_t start, size_t end, size_t size, uint32_t* litLen,
-                                        uint32_t* dist) {
-  uint32_t* token = tokens_.data();
-  size_t at = start;
-  if (at == 0 && at < end) Literal(token, data[at++], litLen);
-  while (at < end) {
-    if (data[at] == data[at - 1]) {
-      size_t length = Common(data + at - 1, data + at, std::min(kMaxMatch, size - at));
-      if (length >= kMinMatch) {
-        Match(token, length, 1, litLen, dist);
-        at += length;
-        continue;
-      }
-    }
-    Literal(token, data[at++], litLen);
+// Four tables, so that bytes in a row that are alike do not wait on one another's count.
+void CountBytes(const uint8_t* data, size_t size, uint32_t* litLen) {
+  uint32_t counts[4][256] = {};
+  size_t i = 0;
+  for (; i + 4 <= size; i += 4) {
+    ++counts[0][data[i]];
+    ++counts[1][data[i + 1]];
+    ++counts[2][data[i + 2]];
+    ++counts[3][data[i + 3]];
   }
-  return {static_cast<size_t>(token - tokens_.data()), at};
+  for (; i < size; ++i) ++counts[0][data[i]];
+  for (int b = 0; b < 256; ++b) litLen[b] += counts[0][b] + counts[1][b] + counts[2][b] + counts[3][b];
 }
 
 BandDeflater::Tokens BandDeflater::Matches(const uint8_t* data, size_t start, size_t end, size_t size,
@@ -310,10 +321,15 @@ void BandDeflater::Compress(const uint8_t* data, size_t size, bool last, std::ve
     const size_t end = std::min(size, start + kBlockBytes);
     // Flat colours and text filter to mostly zeros, and repeat: worth looking for matches.
     // Photographs and gradients filter to small values of every kind, which coding alone
-    // compresses as well: there only runs of one byte are looked for.
+    // compresses as well (even runs of one byte gain nothing there): their bytes are coded
+    // as they are, with no search.
     const size_t zeros = static_cast<size_t>(std::count(data + start, data + end, uint8_t{0}));
-    const Tokens found = zeros * 2 >= end - start ? Matches(data, start, end, size, litLen, dist)
-                                                  : Runs(data, start, end, size, litLen, dist);
+    const bool literals = zeros * 2 < end - start;
+    Tokens found{0, end};
+    if (literals)
+      CountBytes(data + start, end - start, litLen);
+    else
+      found = Matches(data, start, end, size, litLen, dist);
     const size_t at = found.end;
     const size_t blockEnd = std::min(at, size);  // a match may reach past `end`
     const bool final = last && blockEnd == size;
@@ -360,7 +376,8 @@ void BandDeflater::Compress(const uint8_t* data, size_t size, bool last, std::ve
         bits.Put(finalPiece ? 1 : 0, 3);
         bits.Align();
         bits.Start(piece + 8);
-        bits.Put(static_cast<uint32_t>(piece) | static_cast<uint32_t>(~piece & 0xFFFF) << 16, 32);
+        bits.Put(piece, 16);
+        bits.Put(~piece & 0xFFFF, 16);
         bits.Bytes(data + start + done, piece);
         done += piece;
       } while (done < blockBytes);
@@ -382,6 +399,7 @@ void BandDeflater::Compress(const uint8_t* data, size_t size, bool last, std::ve
       }
       const uint16_t* distCodes = codes + litCount;
       const uint8_t* distLengths = lengths + litCount;
+      if (literals) Emit(bits, data + start, blockEnd - start, codes, lengths);
       for (size_t i = 0; i < tokenCount; ++i) {
         uint32_t t = tokens_[i];
         if (t < 256) {
@@ -391,8 +409,13 @@ void BandDeflater::Compress(const uint8_t* data, size_t size, bool last, std::ve
         uint32_t length = t & 0xFFFF, distance = t >> 16;
         int lc = kCodes.length[length], dc = kCodes.Distance(distance);
         bits.Put(codes[257 + lc] | (length - kLengthBase[lc]) << lengths[257 + lc],
-                 lengths[257 + lc] + kLengthExtra[lc]);
-        bits.Put(distCodes[dc] | (distance - kDistBase[dc]) << distLengths[dc], distLengths[dc] + kDistExtra[dc]);
+                 lengths[257 + lc] + kLengthExtra[lc]);  // 20 bits at most
+        if (BitWriter::kMostBits >= 28) {
+          bits.Put(distCodes[dc] | (distance - kDistBase[dc]) << distLengths[dc], distLengths[dc] + kDistExtra[dc]);
+        } else {
+          bits.Put(distCodes[dc], distLengths[dc]);
+          bits.Put(distance - kDistBase[dc], kDistExtra[dc]);
+        }
       }
       bits.Put(codes[256], lengths[256]);
     }
@@ -405,7 +428,8 @@ void BandDeflater::Compress(const uint8_t* data, size_t size, bool last, std::ve
     bits.Put(0, 3);
     bits.Align();
     bits.Start(8);
-    bits.Put(0xFFFF0000u, 32);
+    bits.Put(0, 16);
+    bits.Put(0xFFFF, 16);
   }
   bits.Align();
 }

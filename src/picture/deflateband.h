@@ -22,10 +22,8 @@ class BandDeflater {
     size_t count, end;  // tokens made, and the place after the last byte they cover
   };
   // The tokens of `data` from `start` to at least `end` (a match may go on up to `size`),
-  // and the frequencies of their codes: by matches looked up in the hash and its chains, or
-  // only by runs of one byte.
+  // and the frequencies of their codes: matches looked up in the hash and its chains.
   Tokens Matches(const uint8_t* data, size_t start, size_t end, size_t size, uint32_t* litLen, uint32_t* dist);
-  Tokens Runs(const uint8_t* data, size_t start, size_t end, size_t size, uint32_t* litLen, uint32_t* dist);
   static void Literal(uint32_t*& token, uint8_t byte, uint32_t* litLen);
   static void Match(uint32_t*& token, size_t length, size_t distance, uint32_t* litLen, uint32_t* dist);
 
