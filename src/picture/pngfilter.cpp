@@ -36,8 +36,8 @@ uint8_t Predict(PngFilter filter, const uint8_t* row, const uint8_t* above, size
 
 unsigned Magnitude(int difference) { return static_cast<unsigned>(std::abs(static_cast<int8_t>(difference))); }
 
-// Bytes from `from` on, one at a time: each filter's cost into `cost`, or when `filter` is
-// one of them, its bytes into `out`.
+// Bytes from `from` on, one at a time: each filter's cost into `cost` (Adaptive), or the
+// bytes of `filter` into `out`.
 void Plain(PngFilter filter, const uint8_t* row, const uint8_t* above, size_t from, size_t size, size_t bpp,
            uint8_t* out, size_t* cost) {
   for (size_t i = from; i < size; ++i) {
@@ -106,6 +106,9 @@ SSE2_FUNCTION void Wide(PngFilter filter, const uint8_t* row, const uint8_t* abo
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_sub_epi8(x, Guess(filter, a, b, c)));
       continue;
     }
+    // Costs from every other sixteen bytes: on screens and photographs alike it picks the
+    // same filter for nearly every row, in half the time.
+    if (i & 16) continue;
     for (int f = 0; f < 5; ++f) sums[f] = SumMagnitudes(sums[f], _mm_sub_epi8(x, Guess(static_cast<PngFilter>(f), a, b, c)));
   }
   for (int f = 0; filter == PngFilter::Adaptive && f < 5; ++f) {

@@ -32,15 +32,23 @@ void PutBig32(uint8_t* at, uint32_t value) {
   at[3] = static_cast<uint8_t>(value);
 }
 
-bool WriteChunk(NewFile& out, const char* type, const uint8_t* data, size_t size) {
+// A chunk's checksum: of its type and its data.
+uLong ChunkCrc(const char* type, const uint8_t* data, size_t size) {
+  uLong crc = ::crc32(0, reinterpret_cast<const Bytef*>(type), 4);
+  return size ? ::crc32(crc, data, static_cast<uInt>(size)) : crc;
+}
+
+bool WriteChunk(NewFile& out, const char* type, const uint8_t* data, size_t size, uLong crc) {
   uint8_t head[8];
   PutBig32(head, static_cast<uint32_t>(size));
   std::memcpy(head + 4, type, 4);
-  uLong crc = ::crc32(0, head + 4, 4);
-  if (size) crc = ::crc32(crc, data, static_cast<uInt>(size));
   uint8_t tail[4];
   PutBig32(tail, static_cast<uint32_t>(crc));
   return out.Write(head, sizeof head) && out.Write(data, size) && out.Write(tail, sizeof tail);
+}
+
+bool WriteChunk(NewFile& out, const char* type, const uint8_t* data, size_t size) {
+  return WriteChunk(out, type, data, size, ChunkCrc(type, data, size));
 }
 
 // Where a channel lies in a pixel, and how many bits it has.
@@ -188,7 +196,8 @@ class Bands {
  private:
   struct Slot {
     std::vector<uint8_t> data;
-    uLong adler = 1;
+    uLong adler = 1;   // of the filtered bytes
+    uLong crc = 0;     // of the chunk that holds the band
     size_t bytes = 0;  // filtered bytes
     bool done = false;
   };
@@ -212,6 +221,7 @@ class Bands {
     bool ok = false;
     try {
       ok = maker.Make(top, rows, band == count_ - 1, band == failing_, slot.data, slot.adler);
+      if (ok) slot.crc = ChunkCrc("IDAT", slot.data.data(), slot.data.size());
     } catch (const std::bad_alloc&) {
     }
     slot.bytes = static_cast<size_t>(rows) * (rows_.rowBytes + 1);
@@ -253,8 +263,9 @@ class Bands {
           uint8_t sum[4];
           PutBig32(sum, static_cast<uint32_t>(adler));
           slot.data.insert(slot.data.end(), sum, sum + 4);
+          slot.crc = ::crc32(slot.crc, sum, 4);
         }
-        bool ok = WriteChunk(out_, "IDAT", slot.data.data(), slot.data.size());
+        bool ok = WriteChunk(out_, "IDAT", slot.data.data(), slot.data.size(), slot.crc);
         lock.lock();
         slot.done = false;
         ++written_;
