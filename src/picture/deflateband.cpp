@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include <zlib.h>
+
+#if defined(__GNUC__) && (defined(__i386__) || defined(__x86_64__))
+#include <emmintrin.h>
+#endif
+
 namespace picture {
 
 namespace {
@@ -233,7 +239,55 @@ struct LengthRuns {
   }
 };
 
+#if defined(__GNUC__) && (defined(__i386__) || defined(__x86_64__))
+// Sixteen bytes a step: a byte's weight in the second sum is the number of bytes from it to
+// the end of its step, and each step adds the first sum as it stood 16 times.
+__attribute__((target("sse2"))) uint32_t WideAdler32(uint32_t adler, const uint8_t* data, size_t size) {
+  constexpr uint32_t kBase = 65521;
+  constexpr size_t kMostSteps = 5552 / 16;  // before the sums could overflow 32 bits
+  uint32_t s1 = adler & 0xFFFF, s2 = adler >> 16;
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i firstWeights = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
+  const __m128i lastWeights = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
+  while (size >= 16) {
+    size_t steps = std::min(size / 16, kMostSteps);
+    size -= steps * 16;
+    __m128i sum1 = zero, before = zero, sum2 = zero;
+    uint32_t s1Start = s1;
+    for (size_t i = 0; i < steps; ++i, data += 16) {
+      __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
+      before = _mm_add_epi32(before, sum1);
+      sum1 = _mm_add_epi32(sum1, _mm_sad_epu8(bytes, zero));
+      sum2 = _mm_add_epi32(sum2, _mm_madd_epi16(_mm_unpacklo_epi8(bytes, zero), firstWeights));
+      sum2 = _mm_add_epi32(sum2, _mm_madd_epi16(_mm_unpackhi_epi8(bytes, zero), lastWeights));
+    }
+    alignas(16) uint32_t lanes1[4], lanesBefore[4], lanes2[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes1), sum1);
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanesBefore), before);
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes2), sum2);
+    uint64_t added1 = static_cast<uint64_t>(lanes1[0]) + lanes1[2];
+    uint64_t added2 = 16 * (static_cast<uint64_t>(lanesBefore[0]) + lanesBefore[2]) + lanes2[0] + lanes2[1] +
+                      lanes2[2] + lanes2[3] + 16 * static_cast<uint64_t>(steps) * s1Start;
+    s1 = static_cast<uint32_t>((s1Start + added1) % kBase);
+    s2 = static_cast<uint32_t>((s2 + added2) % kBase);
+  }
+  for (size_t i = 0; i < size; ++i) {
+    s1 = (s1 + data[i]) % kBase;
+    s2 = (s2 + s1) % kBase;
+  }
+  return s2 << 16 | s1;
+}
+#endif
+
 }  // namespace
+
+uint32_t Adler32(uint32_t adler, const uint8_t* data, size_t size) {
+#if defined(__GNUC__) && (defined(__i386__) || defined(__x86_64__))
+  static const bool sse2 = __builtin_cpu_supports("sse2");
+  if (sse2) return WideAdler32(adler, data, size);
+#endif
+  return static_cast<uint32_t>(::adler32(adler, data, static_cast<uInt>(size)));
+}
 
 BandDeflater::BandDeflater() : head_(size_t{1} << kHashBits), chain_(kWindow) {}
 
@@ -323,8 +377,9 @@ void BandDeflater::Compress(const uint8_t* data, size_t size, bool last, std::ve
     // Photographs and gradients filter to small values of every kind, which coding alone
     // compresses as well (even runs of one byte gain nothing there): their bytes are coded
     // as they are, with no search.
-    const size_t zeros = static_cast<size_t>(std::count(data + start, data + end, uint8_t{0}));
-    const bool literals = zeros * 2 < end - start;
+    size_t zeros = 0;  // of every eighth byte: enough to tell
+    for (size_t i = start; i < end; i += 8) zeros += data[i] == 0;
+    const bool literals = zeros * 16 < end - start;
     Tokens found{0, end};
     if (literals)
       CountBytes(data + start, end - start, litLen);

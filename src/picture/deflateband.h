@@ -10,6 +10,10 @@
 
 namespace picture {
 
+// The zlib stream's checksum (Adler-32) carried on over `size` more bytes, as zlib's
+// adler32 gives it; bands' checksums are joined by zlib's adler32_combine.
+uint32_t Adler32(uint32_t adler, const uint8_t* data, size_t size);
+
 class BandDeflater {
  public:
   BandDeflater();

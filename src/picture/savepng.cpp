@@ -145,7 +145,7 @@ class BandMaker {
       row_.swap(above_);
     }
     if (fail) return false;
-    adler = ::adler32(1, filtered_.data(), static_cast<uInt>(filtered_.size()));
+    adler = Adler32(1, filtered_.data(), filtered_.size());
     deflater_.Compress(filtered_.data(), filtered_.size(), last, out);
     return true;
   }
