@@ -19,7 +19,7 @@ constexpr size_t kMinMatch = 4;  // what the hash looks at; deflate allows 3
 constexpr size_t kMaxMatch = 258;
 constexpr int kChainTries = 8;         // candidates looked at for a match
 constexpr size_t kGoodEnough = 64;      // a match this long is taken without looking further
-constexpr size_t kBlockBytes = 1u << 17;  // input bytes a block, for codes that follow the content
+constexpr size_t kBlockBytes = 1u << 18;  // input bytes a block, for codes that follow the content
 constexpr size_t kStoredMax = 65535;
 constexpr int kLitLenCodes = 286, kDistCodes = 30, kLengthCodes = 19;
 
@@ -197,14 +197,28 @@ class BitWriter {
   unsigned count_ = 0;
 };
 
-// Bytes as literals: each one's code and length in one table entry.
-void Emit(BitWriter& bits, const uint8_t* data, size_t size, const uint16_t* codes, const uint8_t* lengths) {
-  uint32_t table[256];
-  for (int b = 0; b < 256; ++b) table[b] = codes[b] | static_cast<uint32_t>(lengths[b]) << 16;
-  for (size_t i = 0; i < size; ++i) {
-    uint32_t entry = table[data[i]];
-    bits.Put(entry & 0xFFFF, entry >> 16);
+// Bytes as literals, two at a time: a table of every pair's codes, one after the other, with
+// their length in the top byte. Codes of 12 bits at most keep a pair within one Put.
+constexpr int kPairCodeBits = 12;
+void Emit(BitWriter& bits, const uint8_t* data, size_t size, const uint16_t* codes, const uint8_t* lengths,
+          std::vector<uint32_t>& pairs) {
+  static_assert(2 * kPairCodeBits <= BitWriter::kMostBits, "a pair takes one Put");
+  pairs.resize(1u << 16);
+  uint32_t second[256];
+  for (int b = 0; b < 256; ++b) second[b] = static_cast<uint32_t>(lengths[b]) << 24;
+  for (uint32_t first = 0; first < 256; ++first) {
+    const uint32_t base = static_cast<uint32_t>(lengths[first]) << 24 | codes[first];
+    const unsigned shift = lengths[first];
+    uint32_t* row = pairs.data() + (first << 8);
+    for (int b = 0; b < 256; ++b) row[b] = base + second[b] + (static_cast<uint32_t>(codes[b]) << shift);
   }
+  const uint32_t* table = pairs.data();
+  size_t i = 0;
+  for (; i + 2 <= size; i += 2) {
+    uint32_t entry = table[static_cast<uint32_t>(data[i]) << 8 | data[i + 1]];
+    bits.Put(entry & 0xFFFFFF, entry >> 24);
+  }
+  if (i < size) bits.Put(codes[data[i]], lengths[data[i]]);
 }
 
 // A dynamic block's code lengths, run-length coded: symbols 0-18 with their extra bits.
@@ -395,7 +409,7 @@ void BandDeflater::Compress(const uint8_t* data, size_t size, bool last, std::ve
     if (std::count_if(litLen, litLen + kLitLenCodes, [](uint32_t f) { return f != 0; }) < 2) ++litLen[0];
     if (std::count_if(dist, dist + kDistCodes, [](uint32_t f) { return f != 0; }) < 2) ++dist[0], ++dist[1];
     uint8_t lengths[kLitLenCodes + kDistCodes];
-    HuffmanLengths(litLen, kLitLenCodes, 15, lengths);
+    HuffmanLengths(litLen, kLitLenCodes, literals ? kPairCodeBits : 15, lengths);
     HuffmanLengths(dist, kDistCodes, 15, lengths + kLitLenCodes);
     int litCount = kLitLenCodes, distCount = kDistCodes;
     while (litCount > 257 && !lengths[litCount - 1]) --litCount;
@@ -454,7 +468,7 @@ void BandDeflater::Compress(const uint8_t* data, size_t size, bool last, std::ve
       }
       const uint16_t* distCodes = codes + litCount;
       const uint8_t* distLengths = lengths + litCount;
-      if (literals) Emit(bits, data + start, blockEnd - start, codes, lengths);
+      if (literals) Emit(bits, data + start, blockEnd - start, codes, lengths, pairs_);
       for (size_t i = 0; i < tokenCount; ++i) {
         uint32_t t = tokens_[i];
         if (t < 256) {

@@ -33,6 +33,7 @@ class BandDeflater {
 
   std::vector<uint32_t> head_;    // by hash of four bytes: their last place + 1, 0 for none
   std::vector<uint32_t> chain_;   // by place in the window: the place before with the same hash
+  std::vector<uint32_t> pairs_;   // the codes of every two bytes, for blocks of literals alone
   std::vector<uint32_t> tokens_;  // a literal byte, or a match: distance << 16 | length
 };
 
