@@ -106,9 +106,9 @@ SSE2_FUNCTION void Wide(PngFilter filter, const uint8_t* row, const uint8_t* abo
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_sub_epi8(x, Guess(filter, a, b, c)));
       continue;
     }
-    // Costs from every other sixteen bytes: on screens and photographs alike it picks the
-    // same filter for nearly every row, in half the time.
-    if (i & 16) continue;
+    // Costs from one sixteen bytes in four: on screens and photographs alike it picks the
+    // same filter for nearly every row as all of them would, in a fraction of the time.
+    if (i & 48) continue;
     for (int f = 0; f < 5; ++f) sums[f] = SumMagnitudes(sums[f], _mm_sub_epi8(x, Guess(static_cast<PngFilter>(f), a, b, c)));
   }
   for (int f = 0; filter == PngFilter::Adaptive && f < 5; ++f) {

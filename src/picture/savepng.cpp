@@ -90,8 +90,17 @@ void TrueColourRow(const DibReader& dib, const uint8_t* row, uint8_t* rgb) {
     }
     return;
   }
-  const int step = dib.BitCount() / 8;  // blue, green, red (, unused)
-  for (int x = 0; x < width; ++x, row += step) {
+  if (dib.BitCount() == 32) {  // blue, green, red, unused: a pixel a load
+    for (int x = 0; x < width; ++x, row += 4, rgb += 3) {
+      uint32_t pixel;
+      std::memcpy(&pixel, row, 4);
+      rgb[0] = static_cast<uint8_t>(pixel >> 16);
+      rgb[1] = static_cast<uint8_t>(pixel >> 8);
+      rgb[2] = static_cast<uint8_t>(pixel);
+    }
+    return;
+  }
+  for (int x = 0; x < width; ++x, row += 3) {  // blue, green, red
     rgb[3 * x] = row[2];
     rgb[3 * x + 1] = row[1];
     rgb[3 * x + 2] = row[0];
