@@ -115,7 +115,7 @@ namespace {
 struct Rows {
   const DibReader& dib;
   const uint8_t* stored;   // the bitmap's own rows, bottom-up; nullptr: read through the system
-  std::mutex& systemLock;  // which reads one band at a time
+  std::mutex& systemLock;  // held while the system reads a band's rows
   bool palette;
   size_t rowBytes, bpp;
   PngFilter filter;
@@ -173,8 +173,8 @@ class BandMaker {
 };
 
 // Bands made on every core and written in order by the thread that saves: each core takes
-// the next band not yet taken, at most `slots` ahead of the one being written, so that the
-// memory held stays a few bands a core whatever the picture's size.
+// the next band not yet taken, no more than two bands a core ahead of the one being written,
+// so that the memory held stays a few bands a core whatever the picture's size.
 class Bands {
  public:
   Bands(const Rows& rows, int height, int bandRows, int failing, NewFile& out)
