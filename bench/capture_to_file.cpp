@@ -11,9 +11,9 @@
 // the same load on the machine; the floor writes a bitmap file, so its figures stand beside
 // ours for bitmaps only.
 //
-// --png writes PNG files as the program does with "Save as PNG"; --level L and --filter F
-// (0-4 one filter, 5 the best row by row) try other settings of our encoder, --wic the
-// system's own encoder instead, for comparison.
+// --png writes PNG files as the program does with "Save as PNG"; --filter F (0-4 one filter,
+// 5 the best row by row) and --threads T (cores to use) try other settings of our encoder,
+// --wic the system's own encoder instead, for comparison.
 #include <windows.h>
 #include <ole2.h>
 #include <psapi.h>
@@ -45,10 +45,10 @@ double MiB(double bytes) { return bytes / (1024.0 * 1024.0); }
 enum class Format { Bitmap, Png, WicPng };
 Format g_format = Format::Bitmap;
 picture::PngSettings g_png;
-const char* Extension() { return g_format == Format::Bitmap ? ".bmp" : ".png"; }
+const char* Extension(Format format = g_format) { return format == Format::Bitmap ? ".bmp" : ".png"; }
 
-picture::SaveResult Save(const picture::Picture& picture, const std::string& path) {
-  switch (g_format) {
+picture::SaveResult Save(const picture::Picture& picture, const std::string& path, Format format = g_format) {
+  switch (format) {
     case Format::Png:
       return picture::SavePng(picture, path, g_png);
     case Format::WicPng: {
@@ -63,11 +63,12 @@ picture::SaveResult Save(const picture::Picture& picture, const std::string& pat
 }
 
 // Grabs and saves once; false (with the reason printed) when either fails.
-bool CaptureToFile(const std::string& path, double* grabMs = nullptr, double* saveMs = nullptr) {
+bool CaptureToFile(const std::string& path, double* grabMs = nullptr, double* saveMs = nullptr,
+                   Format format = g_format) {
   double start = Now();
   picture::Picture picture = modKestrand::GrabEntireScreen();
   double grabbed = Now();
-  picture::SaveResult saved = Save(picture, path);
+  picture::SaveResult saved = Save(picture, path, format);
   double done = Now();
   if (!saved.ok) {
     std::fprintf(stderr, "saving %s failed: %s\n", path.c_str(), saved.reason.c_str());
@@ -158,17 +159,31 @@ int Runs(int runs, const std::string& folder) {
   ::DeleteFileA(warmUp.c_str());
   if (!FloorRounds().Round(warmUp)) return 1;
 
-  std::vector<double> totals, grabs, saves;
-  unsigned long long fileBytes = 0;
+  std::vector<double> totals, grabs, saves, bitmaps;
+  unsigned long long fileBytes = 0, bitmapBytes = 0;
   FloorRounds floor;
+  // Writing PNG, each round is paired with our own bitmap's round too, before it in every
+  // other round.
+  const bool besideBitmap = g_format != Format::Bitmap;
+  auto bitmapRound = [&](int i) {
+    std::string bitmapPath = folder + "\\bench_bitmap_" + std::to_string(i) + ".bmp";
+    double grabMs = 0, saveMs = 0;
+    if (!CaptureToFile(bitmapPath, &grabMs, &saveMs, Format::Bitmap)) return false;
+    if (i == 0) bitmapBytes = FileBytes(bitmapPath);
+    ::DeleteFileA(bitmapPath.c_str());
+    bitmaps.push_back(grabMs + saveMs);
+    return true;
+  };
   for (int i = 0; i < runs; ++i) {
     std::string path = folder + "\\bench_" + std::to_string(i) + Extension();
     // The floor goes first in every other round: neither gains from the other's file.
     std::string floorPath = folder + "\\bench_floor_" + std::to_string(i) + ".bmp";
     if (i % 2 == 0 && !floor.Round(floorPath)) return 1;
+    if (besideBitmap && i % 2 == 1 && !bitmapRound(i)) return 1;
     double grabMs = 0, saveMs = 0;
     if (!CaptureToFile(path, &grabMs, &saveMs)) return 1;
     if (i % 2 == 1 && !floor.Round(floorPath)) return 1;
+    if (besideBitmap && i % 2 == 0 && !bitmapRound(i)) return 1;
     if (i == 0) fileBytes = FileBytes(path);
     ::DeleteFileA(path.c_str());  // after the clock stopped: not part of the round
     grabs.push_back(grabMs);
@@ -206,6 +221,14 @@ int Runs(int runs, const std::string& folder) {
   for (size_t i = 0; i < totals.size(); ++i) paired.push_back(totals[i] / floor.totals[i]);
   std::printf("ours / floor:    %8.2f (medians)   %8.2f (median of the paired rounds)\n",
               Median(totals) / Median(floor.totals), Median(paired));
+  if (besideBitmap) {
+    std::vector<double> overBitmap;
+    for (size_t i = 0; i < totals.size(); ++i) overBitmap.push_back(totals[i] / bitmaps[i]);
+    line("bitmap grab+save:", bitmaps);
+    std::printf("bitmap file:     %10llu bytes\n", bitmapBytes);
+    std::printf("ours / bitmap:   %8.2f (medians)   %8.2f (median of the paired rounds)\n",
+                Median(totals) / Median(bitmaps), Median(overBitmap));
+  }
   std::printf("bitmap:          %10lu bytes (%.2f MiB)\n", static_cast<unsigned long>(memory.bitmapBytes),
               MiB(static_cast<double>(memory.bitmapBytes)));
   std::printf("save peak extra: %10lu bytes (%.2f MiB) above the level before the save\n",
@@ -215,7 +238,7 @@ int Runs(int runs, const std::string& folder) {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: bench_capture_to_file --runs N --out FOLDER [--png [--level L] [--filter F] | --wic]\n"
+               "usage: bench_capture_to_file --runs N --out FOLDER [--png [--filter F] [--threads T] | --wic]\n"
                "       bench_capture_to_file --once [--floor] --out FILE [--png ... | --wic]\n");
   return 2;
 }
@@ -240,12 +263,10 @@ int main(int argc, char** argv) {
       g_format = Format::Png;
     } else if (!std::strcmp(argv[i], "--wic")) {
       g_format = Format::WicPng;
-    } else if (!std::strcmp(argv[i], "--level") && i + 1 < argc) {
-      g_png.level = std::atoi(argv[++i]);
-    } else if (!std::strcmp(argv[i], "--strategy") && i + 1 < argc) {
-      g_png.strategy = std::atoi(argv[++i]);
+    } else if (!std::strcmp(argv[i], "--threads") && i + 1 < argc) {
+      g_png.threads = std::atoi(argv[++i]);
     } else if (!std::strcmp(argv[i], "--filter") && i + 1 < argc) {
-      g_png.filter = static_cast<picture::PngSettings::Filter>(std::atoi(argv[++i]));
+      g_png.filter = static_cast<picture::PngFilter>(std::atoi(argv[++i]));
     } else if (!std::strcmp(argv[i], "--floor")) {
       floor = true;
     } else if (!std::strcmp(argv[i], "--out") && i + 1 < argc) {

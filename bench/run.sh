@@ -10,13 +10,16 @@
 # Usage, from the project's folder:  bash bench/run.sh     (RUNS=30 bash bench/run.sh for more)
 # MOVES=600 bash bench/run.sh drags the overlay's box through more moves.
 # PARTS=overlay bash bench/run.sh: the overlay and the freeze alone (the same displays).
+# PARTS=png bash bench/run.sh: PNG alone: ours beside the bitmap and ImageMagick's import on
+# the colour cloud and on a desktop of windows and text (bench/desktop.sh), at both sizes
+# and on the three monitors.
 set -euo pipefail
 unset WINEPREFIX   # set below, to the prefix of the project's tests
 cd "$(dirname "$0")/.."
 runs=${RUNS:-15}
 moves=${MOVES:-300}
 parts=${PARTS:-all}
-[ "$parts" = all ] || [ "$parts" = overlay ] || { echo "run.sh: PARTS is all or overlay" >&2; exit 2; }
+case "$parts" in all | overlay | png) ;; *) echo "run.sh: PARTS is all, overlay or png" >&2; exit 2 ;; esac
 sizes=(1920x1080 3840x2160)
 
 for tool in hyperfine xwd import scrot display compare xdotool Xvfb wine; do
@@ -65,15 +68,21 @@ start_display() {
 declare -A in_process whole xwd import bitmap save_peak differ
 declare -A png_in png_whole png_import png_size import_size png_peak png_differ
 declare -A png_cli png_scrot scrot_size png_cli_differ png_wine_start
+declare -A png_bitmap png_over png_paired png_bitmap_size
 declare -A floor_in paired floor_whole cli wine_start cli_differ
 declare -A outline_move aids_move whole_move load freeze_ms freeze_grab freeze_show freeze_over freeze_both
 
 # A display of SIZE at DEPTH bits with something to capture: a colour cloud in a window over
 # the whole screen (not the root window's background: on the 4K display it turns black after
 # the first capture), and one Wine server for it, kept running so that no run starts one.
+# With a third argument, that picture instead of the cloud.
 prepare_display() {
   start_display "$1" "$2"
-  display -geometry +0+0 -borderwidth 0 -seed 7 -size "$1" plasma:fractal &
+  if [ -n "${3:-}" ]; then
+    display -geometry +0+0 -borderwidth 0 "$3" &
+  else
+    display -geometry +0+0 -borderwidth 0 -seed 7 -size "$1" plasma:fractal &
+  fi
   picture=$!
   timeout 60 xdotool search --sync --onlyvisible --classname '^display' >/dev/null
   source tools/wine-env.sh tests
@@ -96,6 +105,51 @@ in_process_read() {
   paired[$key]=$(awk '/^ours \/ floor:/ {print $6}' "$log")
   bitmap[$key]=$(awk '/^bitmap:/ {print $4, $5}' "$log" | tr -d '()')
   save_peak[$key]=$(awk '/^save peak extra:/ {print $6, $7}' "$log" | tr -d '()')
+}
+
+# PNG inside one program, each round beside a round of our bitmap: KEY names the screen and
+# what it shows in the tables.
+png_in_run() {
+  wine "$exe" --runs "$runs" --out "$work_win" --png | tr -d '\r' >"$logs/png-in-process-$1.txt"
+  png_in_read "$1"
+}
+png_in_read() {
+  local key=$1 log="$logs/png-in-process-$1.txt"
+  png_in[$key]=$(awk '/^grab\+save:/ {print $3}' "$log")
+  png_bitmap[$key]=$(awk '/^bitmap grab\+save:/ {print $4}' "$log")
+  png_over[$key]=$(awk '/^ours \/ bitmap:/ {print $4}' "$log")
+  png_paired[$key]=$(awk '/^ours \/ bitmap:/ {print $6}' "$log")
+  png_size[$key]=$(awk '/^file:/ {print $2}' "$log")
+  png_bitmap_size[$key]=$(awk '/^bitmap file:/ {print $3}' "$log")
+  png_peak[$key]=$(awk '/^save peak extra:/ {print $6, $7}' "$log" | tr -d '()')
+}
+
+# PNG as whole processes: ours, import, the command line with /png and scrot, Wine's own
+# start in the same series; the files' sizes, and whether ours and import's hold the same
+# pixels. KEY as above.
+png_whole_run() {
+  local key=$1
+  hyperfine -N --style basic --warmup 2 --runs "$runs" --export-csv "$logs/png-whole-$key.csv" \
+      --prepare "rm -f $work/ours.png" --prepare "rm -f $work/shot.png" \
+      --prepare "rm -f $work/cli-png/capture1.png" --prepare "rm -f $work/scrot.png" --prepare true \
+      -n ours "wine $exe --once --png --out '$work_win\\ours.png'" \
+      -n import "import -window root $work/shot.png" \
+      -n cli "wine $program_exe /capture screen /png /out '$work_win\\cli-png'" \
+      -n scrot "scrot $work/scrot.png" \
+      -n "wine start" "wine cmd /c exit" >"$logs/png-whole-$key.txt" 2>&1 \
+    || { cat "$logs/png-whole-$key.txt" >&2; exit 1; }
+  png_median_ms() { awk -F, -v n="$1" '$1 == n {printf "%.1f", $4 * 1000}' "$logs/png-whole-$key.csv"; }
+  png_whole[$key]=$(png_median_ms ours)
+  png_import[$key]=$(png_median_ms import)
+  png_cli[$key]=$(png_median_ms cli)
+  png_scrot[$key]=$(png_median_ms scrot)
+  png_wine_start[$key]=$(png_median_ms "wine start")
+  scrot_size[$key]=$(stat -c %s "$work/scrot.png")
+  png_cli_differ[$key]=$(compare -metric AE "$work/cli-png/capture1.png" "$work/scrot.png" null: 2>&1 || true)
+  [ "${png_cli_differ[$key]}" = 0 ] || cp "$work/cli-png/capture1.png" "$work/scrot.png" "$logs/"
+  import_size[$key]=$(stat -c %s "$work/shot.png")
+  png_differ[$key]=$(compare -metric AE "$work/ours.png" "$work/shot.png" null: 2>&1 || true)
+  [ "${png_differ[$key]}" = 0 ] || cp "$work/ours.png" "$work/shot.png" "$logs/"
 }
 
 # The selection overlay over the screen: a drag by window messages, each move timed until
@@ -160,39 +214,26 @@ for size in "${sizes[@]}"; do
     # The last files of both should hold the same pixels: a check that we timed a real capture.
     differ[$size]=$(compare -metric AE "$work/ours.bmp" "$work/shot.xwd" null: 2>&1 || true)
     [ "${differ[$size]}" = 0 ] || cp "$work/ours.bmp" "$work/shot.xwd" "$logs/"   # to look at
-
-    # PNG: ours inside one program and as a fresh process, the command line with /png, beside
-    # import and scrot writing PNG, and Wine's own start in the same series.
-    wine "$exe" --runs "$runs" --out "$work_win" --png | tr -d '\r' >"$logs/png-in-process-$size.txt"
-    png_in[$size]=$(awk '/^grab\+save:/ {print $3}' "$logs/png-in-process-$size.txt")
-    png_peak[$size]=$(awk '/^save peak extra:/ {print $6, $7}' "$logs/png-in-process-$size.txt" | tr -d '()')
-    hyperfine -N --style basic --warmup 2 --runs "$runs" --export-csv "$logs/png-whole-$size.csv" \
-        --prepare "rm -f $work/ours.png" --prepare "rm -f $work/shot.png" \
-        --prepare "rm -f $work/cli-png/capture1.png" --prepare "rm -f $work/scrot.png" --prepare true \
-        -n ours "wine $exe --once --png --out '$work_win\\ours.png'" \
-        -n import "import -window root $work/shot.png" \
-        -n cli "wine $program_exe /capture screen /png /out '$work_win\\cli-png'" \
-        -n scrot "scrot $work/scrot.png" \
-        -n "wine start" "wine cmd /c exit" >"$logs/png-whole-$size.txt" 2>&1 \
-      || { cat "$logs/png-whole-$size.txt" >&2; exit 1; }
-    png_median_ms() { awk -F, -v n="$1" '$1 == n {printf "%.1f", $4 * 1000}' "$logs/png-whole-$size.csv"; }
-    png_whole[$size]=$(png_median_ms ours)
-    png_import[$size]=$(png_median_ms import)
-    png_cli[$size]=$(png_median_ms cli)
-    png_scrot[$size]=$(png_median_ms scrot)
-    png_wine_start[$size]=$(png_median_ms "wine start")
-    scrot_size[$size]=$(stat -c %s "$work/scrot.png")
-    png_cli_differ[$size]=$(compare -metric AE "$work/cli-png/capture1.png" "$work/scrot.png" null: 2>&1 || true)
-    [ "${png_cli_differ[$size]}" = 0 ] || cp "$work/cli-png/capture1.png" "$work/scrot.png" "$logs/"
-    png_size[$size]=$(stat -c %s "$work/ours.png")
-    import_size[$size]=$(stat -c %s "$work/shot.png")
-    png_differ[$size]=$(compare -metric AE "$work/ours.png" "$work/shot.png" null: 2>&1 || true)
-    [ "${png_differ[$size]}" = 0 ] || cp "$work/ours.png" "$work/shot.png" "$logs/"
   fi
-
-  overlay_run "$size"
-  freeze_run "$size"
+  if [ "$parts" != overlay ]; then
+    png_in_run "$size"
+    png_whole_run "$size"
+  fi
+  if [ "$parts" != png ]; then
+    overlay_run "$size"
+    freeze_run "$size"
+  fi
   stop_display
+
+  # The same PNG parts on a desktop of windows and text.
+  if [ "$parts" != overlay ]; then
+    echo "== $size, windows and text" >&2
+    bash bench/desktop.sh "$size" "$work/desktop.png"
+    prepare_display "$size" 24 "$work/desktop.png"
+    png_in_run "$size text"
+    png_whole_run "$size text"
+    stop_display
+  fi
 done
 
 # Three monitors side by side (3840x2160, 2560x1440, 1920x1080) on one 8320x2160 screen, as
@@ -204,14 +245,30 @@ source tools/wine-env.sh tests
 bash tests/with_monitors.sh three bench/monitors.sh "$exe" "$overlay_exe" "$logs" "$runs" "$moves" "$work" "$parts" \
   || { echo "run.sh: the three-monitor run failed" >&2; exit 1; }
 unset WINEPREFIX
-[ "$parts" = overlay ] || in_process_read "$three"
-overlay_read "$three"
-load[$three]=$(cat "$logs/load-$three.txt")
-freeze_read "$three"
+[ "$parts" != all ] || in_process_read "$three"
+if [ "$parts" != png ]; then
+  overlay_read "$three"
+  load[$three]=$(cat "$logs/load-$three.txt")
+  freeze_read "$three"
+fi
+png_keys=()
+for size in "${sizes[@]}"; do png_keys+=("$size" "$size text"); done
+png_keys+=("$three" "$three text")
+if [ "$parts" != overlay ]; then
+  for k in "$three" "$three text"; do
+    png_in_read "$k"
+    png_whole[$k]=$(awk -F, '$1 == "ours" {printf "%.1f", $4 * 1000}' "$logs/png-whole-$k.csv")
+    png_import[$k]=$(awk -F, '$1 == "import" {printf "%.1f", $4 * 1000}' "$logs/png-whole-$k.csv")
+    read -r bytes unlike <"$logs/png-sizes-$k.txt"
+    import_size[$k]=$bytes
+    png_differ[$k]=$unlike
+  done
+fi
 
 # Palette displays: 256 colours, the grab keeping the system palette as its colour table.
 palette_keys=()
 for size in "${sizes[@]}"; do
+  [ "$parts" != png ] || break
   echo "== $size at 8 bits" >&2
   palette_keys+=("$size@8")
   prepare_display "$size" 8
@@ -267,27 +324,37 @@ if [ "$parts" = all ]; then
     printf '%-10s %9.1f %11.1f %16s %9.1f %9.1f %22s\n' "$s" "${cli[$s]}" "${wine_start[$s]}" \
       "$(minus "${cli[$s]}" "${wine_start[$s]}")" "${xwd[$s]}" "${import[$s]}" "${cli_differ[$s]}"
   done
+fi
+if [ "$parts" != overlay ]; then
   echo
-  echo "PNG: grab+save of the whole screen, medians in ms over $runs runs, and the files' sizes"
-  printf '%-10s %9s %9s %9s %12s %12s %12s %12s %10s %12s\n' screen "ours in" "whole" import \
-    "import / in" "import/whole" "ours bytes" "import bytes" "size ratio" "pixels unlike"
-  for s in "${sizes[@]}"; do
-    printf '%-10s %9.1f %9.1f %9.1f %12s %12s %12s %12s %10s %12s\n' "$s" "${png_in[$s]}" "${png_whole[$s]}" \
-      "${png_import[$s]}" "$(ratio "${png_import[$s]}" "${png_in[$s]}")" "$(ratio "${png_import[$s]}" "${png_whole[$s]}")" \
-      "${png_size[$s]}" "${import_size[$s]}" "$(ratio "${png_size[$s]}" "${import_size[$s]}")" "${png_differ[$s]}"
+  echo "PNG: grab+save of the whole screen inside one program, each round beside a round of our"
+  echo "bitmap, medians in ms over $runs runs; the colour cloud, and windows and text (text)"
+  echo "  PNG/bitmap: of the medians; paired: the median of each round over its bitmap round"
+  echo "  import: import -window root x.png as a whole process (ImageMagick's defaults);"
+  echo "  whole: ours as a whole process (bench_capture_to_file --once --png); unlike: pixels"
+  echo "  that differ between our file and import's"
+  printf '%-33s %8s %8s %10s %7s %10s %10s %9s %10s %12s %11s %7s %8s\n' screen bitmap PNG PNG/bitmap \
+    paired "PNG bytes" "bmp bytes" "bmp/PNG" import "import bytes" "ours/import" unlike whole
+  for s in "${png_keys[@]}"; do
+    printf '%-33s %8s %8s %10s %7s %10s %10s %9s %10s %12s %11s %7s %8s\n' "$s" "${png_bitmap[$s]}" \
+      "${png_in[$s]}" "${png_over[$s]}" "${png_paired[$s]}" "${png_size[$s]}" "${png_bitmap_size[$s]}" \
+      "$(ratio "${png_bitmap_size[$s]}" "${png_size[$s]}")" "${png_import[$s]}" "${import_size[$s]}" \
+      "$(ratio "${png_size[$s]}" "${import_size[$s]}")" "${png_differ[$s]}" "${png_whole[$s]}"
   done
-  echo "PNG save peak memory above the level before it: $(for s in "${sizes[@]}"; do printf '%s %s  ' "$s" "${png_peak[$s]}"; done)"
+  echo "PNG save peak memory above the level before it:"
+  for s in "${png_keys[@]}"; do echo "  $s: ${png_peak[$s]}"; done
   echo
   echo "The command line writing PNG as a whole process, medians in ms over $runs runs"
   echo "  cli: wine vmPictorel.exe /capture screen /png /out FOLDER; wine start: wine cmd /c exit"
-  printf '%-10s %9s %11s %16s %9s %9s %12s %12s %22s\n' screen cli "wine start" "cli - wine start" scrot import \
+  printf '%-16s %9s %11s %16s %9s %9s %12s %12s %22s\n' screen cli "wine start" "cli - wine start" scrot import \
     "scrot / cli" "scrot bytes" "pixels unlike scrot's"
-  for s in "${sizes[@]}"; do
-    printf '%-10s %9.1f %11.1f %16s %9.1f %9.1f %12s %12s %22s\n' "$s" "${png_cli[$s]}" "${png_wine_start[$s]}" \
+  for s in "${sizes[@]}" "${sizes[@]/%/ text}"; do
+    printf '%-16s %9.1f %11.1f %16s %9.1f %9.1f %12s %12s %22s\n' "$s" "${png_cli[$s]}" "${png_wine_start[$s]}" \
       "$(minus "${png_cli[$s]}" "${png_wine_start[$s]}")" "${png_scrot[$s]}" "${png_import[$s]}" \
       "$(ratio "${png_scrot[$s]}" "${png_cli[$s]}")" "${scrot_size[$s]}" "${png_cli_differ[$s]}"
   done
 fi
+[ "$parts" != png ] || exit 0
 echo
 echo "Selection overlay: ms from a pointer move until its repaint is on the display, $moves moves"
 echo "  outline: as the overlay repaints with the outline alone (the old and the new outline only)"

@@ -185,3 +185,71 @@ TEST(Png, FlatAndBusyBandsInOneFileDecodeExactly) {
   ASSERT_TRUE(picture::SavePng(picture, path).ok);
   EXPECT_TRUE(ReadPngFile(path).data == ReadPicture(picture).data);
 }
+
+TEST(Png, PicturesOfEveryShapeDecodeExactly) {
+  // Bands are about 256 KiB of filtered rows and go to every core: a row, a column, a prime
+  // height whose last band is short; a section's rows and a device bitmap's (read through
+  // the system, one band at a time).
+  TempFolder folder;
+  struct Shape {
+    int width, height;
+  } shapes[] = {{1, 1}, {1, 701}, {1500, 1}, {997, 1009}};
+  for (const Shape& s : shapes) {
+    const std::string size = std::to_string(s.width) + "x" + std::to_string(s.height);
+    struct Source {
+      const char* name;
+      picture::Picture picture;
+    } sources[] = {{"32-bit section", MakeSection(32, s.width, s.height)},
+                   {"8-bit section", MakeSection(8, s.width, s.height)},
+                   {"device bitmap", MakePicture(s.width, s.height, PatternColor)}};
+    for (const Source& source : sources) {
+      SCOPED_TRACE(size + ", " + source.name);
+      std::string path = folder.Path() + "\\" + size + "-" + std::to_string(&source - sources) + ".png";
+      picture::SaveResult saved = picture::SavePng(source.picture, path);
+      ASSERT_TRUE(saved.ok) << saved.reason;
+      Pixels back = ReadPngFile(path);
+      ASSERT_EQ(back.width, s.width);
+      ASSERT_EQ(back.height, s.height);
+      EXPECT_TRUE(back.data == ReadPicture(source.picture).data);
+    }
+  }
+}
+
+TEST(Png, AFailingBandFailsTheWholeSaveAndLeavesNoFile) {
+  // 1000 rows of 3001 filtered bytes: twelve bands of 87 rows or fewer.
+  TempFolder folder;
+  picture::Picture picture = MakeSection(32, 1000, 1000);
+  const std::string path = folder.Path() + "\\x.png";
+  for (int band : {0, 5, 11}) {
+    SCOPED_TRACE("band " + std::to_string(band));
+    picture::FailNextPngBand(band);
+    picture::SaveResult result = picture::SavePng(picture, path);
+    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.exists);
+    EXPECT_EQ(result.reason, "The picture could not be compressed.");
+    EXPECT_TRUE(folder.Files().empty());
+  }
+  // Only the next save fails.
+  ASSERT_TRUE(picture::SavePng(picture, path).ok);
+  EXPECT_TRUE(ReadPngFile(path).data == ReadPicture(picture).data);
+}
+
+TEST(Png, HundredsOfSavesHoldNoMoreMemoryOrHandles) {
+  TempFolder folder;
+  picture::Picture picture = MakeSection(32, 800, 600);  // six bands: every core busy
+  const std::string path = folder.Path() + "\\x.png";
+  auto save = [&] {
+    ASSERT_TRUE(picture::SavePng(picture, path).ok);
+    ASSERT_TRUE(::DeleteFileA(path.c_str()));
+  };
+  for (int i = 0; i < 10; ++i) save();
+  DWORD handles = 0;
+  ::GetProcessHandleCount(::GetCurrentProcess(), &handles);
+  const size_t before = PrivateBytes();
+  for (int i = 0; i < 300; ++i) save();
+  DWORD handlesAfter = 0;
+  ::GetProcessHandleCount(::GetCurrentProcess(), &handlesAfter);
+  EXPECT_EQ(handlesAfter, handles) << "threads or files left open";
+  // A save holds a few MiB while it runs: a leak of one band's buffers a save would show.
+  EXPECT_LT(PrivateBytes(), before + 4u * 1024 * 1024) << "before " << before;
+}

@@ -62,6 +62,10 @@ class DibReader {
   // memory; else read into `scratch` as ReadRows does. `scratch` holds count * Stride()
   // bytes; nullptr when the rows could not be read.
   const uint8_t* Rows(int first, int count, uint8_t* scratch) const;
+  // The bitmap's own rows where they are those of the file (a DIB section of this layout, as
+  // the grabs make), bottom-up, at 32 bits with the fourth byte as the bitmap has it; else
+  // nullptr. Reading them needs no call to the system: any thread may.
+  const uint8_t* Bits() const { return stored_; }
   // The bytes of `scratch` that Rows needs for `count` rows: none where it gives the bitmap's
   // own memory.
   size_t ScratchBytes(int count) const {

@@ -3,20 +3,27 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <vector>
 
+#include "picture/deflateband.h"
 #include "picture/dib.h"
 
 namespace picture {
 
 namespace {
 
-constexpr size_t kBandBytes = 1u << 20;
+constexpr size_t kBandBytes = 1u << 18;  // filtered bytes a band, about
 constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-constexpr size_t kChunkBytes = 1u << 16;  // compressed bytes per IDAT chunk
+constexpr char kCompressFailed[] = "The picture could not be compressed.";
+
+std::atomic<int> g_failingBand{-1};
 
 void PutBig32(uint8_t* at, uint32_t value) {
   at[0] = static_cast<uint8_t>(value >> 24);
@@ -25,120 +32,23 @@ void PutBig32(uint8_t* at, uint32_t value) {
   at[3] = static_cast<uint8_t>(value);
 }
 
-bool WriteChunk(NewFile& out, const char* type, const uint8_t* data, size_t size) {
+// A chunk's checksum: of its type and its data.
+uLong ChunkCrc(const char* type, const uint8_t* data, size_t size) {
+  uLong crc = ::crc32(0, reinterpret_cast<const Bytef*>(type), 4);
+  return size ? ::crc32(crc, data, static_cast<uInt>(size)) : crc;
+}
+
+bool WriteChunk(NewFile& out, const char* type, const uint8_t* data, size_t size, uLong crc) {
   uint8_t head[8];
   PutBig32(head, static_cast<uint32_t>(size));
   std::memcpy(head + 4, type, 4);
-  uLong crc = ::crc32(0, head + 4, 4);
-  if (size) crc = ::crc32(crc, data, static_cast<uInt>(size));
   uint8_t tail[4];
   PutBig32(tail, static_cast<uint32_t>(crc));
   return out.Write(head, sizeof head) && out.Write(data, size) && out.Write(tail, sizeof tail);
 }
 
-int PaethPredictor(int a, int b, int c) {
-  int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-  if (pa <= pb && pa <= pc) return a;
-  return pb <= pc ? b : c;
-}
-
-// Filters one row of `size` bytes (`bpp` bytes a pixel) against the row above into `out`,
-// its filter type byte first. The first pixel has no left neighbour: its own loop.
-void FilterRow(int filter, const uint8_t* row, const uint8_t* above, size_t size, size_t bpp, uint8_t* out) {
-  out[0] = static_cast<uint8_t>(filter);
-  uint8_t* o = out + 1;
-  size_t first = std::min(bpp, size);
-  switch (filter) {
-    case PngSettings::Sub:
-      std::memcpy(o, row, first);
-      for (size_t i = first; i < size; ++i) o[i] = static_cast<uint8_t>(row[i] - row[i - bpp]);
-      break;
-    case PngSettings::Up:
-      for (size_t i = 0; i < size; ++i) o[i] = static_cast<uint8_t>(row[i] - above[i]);
-      break;
-    case PngSettings::Average:
-      for (size_t i = 0; i < first; ++i) o[i] = static_cast<uint8_t>(row[i] - above[i] / 2);
-      for (size_t i = first; i < size; ++i) o[i] = static_cast<uint8_t>(row[i] - (row[i - bpp] + above[i]) / 2);
-      break;
-    case PngSettings::Paeth:
-      for (size_t i = 0; i < first; ++i) o[i] = static_cast<uint8_t>(row[i] - above[i]);
-      for (size_t i = first; i < size; ++i)
-        o[i] = static_cast<uint8_t>(row[i] - PaethPredictor(row[i - bpp], above[i], above[i - bpp]));
-      break;
-    default:
-      std::memcpy(o, row, size);
-      break;
-  }
-}
-
-// The usual guess at what compresses best: the filtered row whose bytes, read as signed,
-// lie closest to zero.
-size_t Cost(const uint8_t* filtered, size_t size) {
-  size_t sum = 0;
-  for (size_t i = 1; i <= size; ++i) sum += static_cast<size_t>(std::abs(static_cast<int8_t>(filtered[i])));
-  return sum;
-}
-
-// The compressed stream, in IDAT chunks.
-class Deflater {
- public:
-  Deflater(NewFile& out, int level, int strategy)
-      : out_(out), buffer_(kChunkBytes), level_(level), strategy_(strategy) {
-    ready_ = ::deflateInit2(&stream_, level, Z_DEFLATED, 15, 8, strategy) == Z_OK;
-  }
-  ~Deflater() {
-    if (ready_) ::deflateEnd(&stream_);
-  }
-  Deflater(const Deflater&) = delete;
-  Deflater& operator=(const Deflater&) = delete;
-
-  // Changes how the data from here on is compressed; what came before is flushed first.
-  bool Change(int level, int strategy) {
-    if (!ready_ || (level == level_ && strategy == strategy_)) return ready_;
-    for (;;) {
-      stream_.next_out = buffer_.data();
-      stream_.avail_out = static_cast<uInt>(buffer_.size());
-      int result = ::deflateParams(&stream_, level, strategy);
-      size_t have = buffer_.size() - stream_.avail_out;
-      if (have && !WriteChunk(out_, "IDAT", buffer_.data(), have)) return false;
-      if (result == Z_OK) break;
-      if (result != Z_BUF_ERROR) return false;
-    }
-    level_ = level;
-    strategy_ = strategy;
-    return true;
-  }
-
-  bool Add(const uint8_t* data, size_t size, bool last) {
-    if (!ready_) return false;
-    stream_.next_in = const_cast<Bytef*>(data);
-    stream_.avail_in = static_cast<uInt>(size);
-    int result = Z_OK;
-    do {
-      stream_.next_out = buffer_.data();
-      stream_.avail_out = static_cast<uInt>(buffer_.size());
-      result = ::deflate(&stream_, last ? Z_FINISH : Z_NO_FLUSH);
-      if (result == Z_STREAM_ERROR) return false;
-      size_t have = buffer_.size() - stream_.avail_out;
-      if (have && !WriteChunk(out_, "IDAT", buffer_.data(), have)) return false;
-    } while (stream_.avail_out == 0 || (last && result != Z_STREAM_END));
-    return true;
-  }
-
- private:
-  NewFile& out_;
-  z_stream stream_{};
-  std::vector<uint8_t> buffer_;
-  int level_, strategy_;
-  bool ready_ = false;
-};
-
-// A band of flat colours and text filters to mostly zeros, and repeats: worth looking for
-// matches. A band of photographs or gradients filters to small values of all kinds, which
-// coding alone compresses as well, and much faster than looking for matches in vain.
-bool Flat(const std::vector<uint8_t>& filtered) {
-  size_t zeros = static_cast<size_t>(std::count(filtered.begin(), filtered.end(), uint8_t{0}));
-  return zeros * 2 >= filtered.size();
+bool WriteChunk(NewFile& out, const char* type, const uint8_t* data, size_t size) {
+  return WriteChunk(out, type, data, size, ChunkCrc(type, data, size));
 }
 
 // Where a channel lies in a pixel, and how many bits it has.
@@ -180,15 +90,229 @@ void TrueColourRow(const DibReader& dib, const uint8_t* row, uint8_t* rgb) {
     }
     return;
   }
-  const int step = dib.BitCount() / 8;  // blue, green, red (, unused)
-  for (int x = 0; x < width; ++x, row += step) {
+  if (dib.BitCount() == 32) {  // blue, green, red, unused: a pixel a load
+    for (int x = 0; x < width; ++x, row += 4, rgb += 3) {
+      uint32_t pixel;
+      std::memcpy(&pixel, row, 4);
+      rgb[0] = static_cast<uint8_t>(pixel >> 16);
+      rgb[1] = static_cast<uint8_t>(pixel >> 8);
+      rgb[2] = static_cast<uint8_t>(pixel);
+    }
+    return;
+  }
+  for (int x = 0; x < width; ++x, row += 3) {  // blue, green, red
     rgb[3 * x] = row[2];
     rgb[3 * x + 1] = row[1];
     rgb[3 * x + 2] = row[0];
   }
 }
 
+void FailNextPngBand(int band) { g_failingBand.store(band); }
+
+namespace {
+
+// What every band is made from, and how.
+struct Rows {
+  const DibReader& dib;
+  const uint8_t* stored;   // the bitmap's own rows, bottom-up; nullptr: read through the system
+  std::mutex& systemLock;  // held while the system reads a band's rows
+  bool palette;
+  size_t rowBytes, bpp;
+  PngFilter filter;
+};
+
+// One core's buffers, kept from band to band.
+class BandMaker {
+ public:
+  explicit BandMaker(const Rows& rows) : rows_(rows), row_(rows.bpp + rows.rowBytes), above_(row_.size()) {}
+
+  // Filters the rows from `top` (counted from the top) into `filtered_` and compresses them
+  // onto `out`; `adler` gets the filtered bytes' checksum. False when a step failed.
+  bool Make(int top, int count, bool last, bool fail, std::vector<uint8_t>& out, uLong& adler) {
+    const DibReader& dib = rows_.dib;
+    const int height = dib.Height();
+    // The band's rows and the one above it, as stored: bottom-up.
+    const int first = height - top - count, stored = count + (top > 0 ? 1 : 0);
+    const uint8_t* source = nullptr;
+    if (rows_.stored) {
+      source = rows_.stored + static_cast<size_t>(first) * dib.Stride();
+    } else {
+      source_.resize(static_cast<size_t>(stored) * dib.Stride());
+      std::lock_guard<std::mutex> lock(rows_.systemLock);
+      if (!dib.ReadRows(first, stored, source_.data())) return false;
+      source = source_.data();
+    }
+    auto rowAt = [&](int y) { return source + static_cast<size_t>(height - 1 - y - first) * dib.Stride(); };
+    const size_t bpp = rows_.bpp, bytes = rows_.rowBytes;
+    std::fill(above_.begin(), above_.end(), uint8_t{0});
+    if (top > 0) Convert(rowAt(top - 1), above_.data() + bpp);
+    filtered_.resize(static_cast<size_t>(count) * (bytes + 1));
+    for (int i = 0; i < count; ++i) {
+      Convert(rowAt(top + i), row_.data() + bpp);
+      FilterRow(rows_.filter, row_.data() + bpp, above_.data() + bpp, bytes, bpp,
+                filtered_.data() + static_cast<size_t>(i) * (bytes + 1));
+      row_.swap(above_);
+    }
+    if (fail) return false;
+    adler = Adler32(1, filtered_.data(), filtered_.size());
+    deflater_.Compress(filtered_.data(), filtered_.size(), last, out);
+    return true;
+  }
+
+ private:
+  void Convert(const uint8_t* from, uint8_t* to) const {
+    if (rows_.palette)
+      std::memcpy(to, from, rows_.rowBytes);
+    else
+      TrueColourRow(rows_.dib, from, to);
+  }
+
+  const Rows& rows_;
+  BandDeflater deflater_;
+  std::vector<uint8_t> source_, filtered_, row_, above_;
+};
+
+// Bands made on every core and written in order by the thread that saves: each core takes
+// the next band not yet taken, no more than two bands a core ahead of the one being written,
+// so that the memory held stays a few bands a core whatever the picture's size.
+class Bands {
+ public:
+  Bands(const Rows& rows, int height, int bandRows, int failing, NewFile& out)
+      : rows_(rows), height_(height), bandRows_(bandRows), count_((height + bandRows - 1) / bandRows),
+        failing_(failing), out_(out) {}
+
+  void Run(unsigned threads) {
+    slots_.resize(2 * static_cast<size_t>(threads));
+    std::vector<std::thread> helpers;
+    for (unsigned i = 1; i < threads && static_cast<int>(i) < count_; ++i) {
+      try {
+        helpers.emplace_back([this] { Help(); });
+      } catch (const std::system_error&) {
+        break;  // as many as the system gives
+      }
+    }
+    try {
+      Write();
+    } catch (const std::bad_alloc&) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      failed_ = true;
+    }
+    Stop();
+    for (std::thread& helper : helpers) helper.join();
+    if (failed_ && out_.Ok()) out_.Fail(kCompressFailed);
+  }
+
+ private:
+  struct Slot {
+    std::vector<uint8_t> data;
+    uLong adler = 1;   // of the filtered bytes
+    uLong crc = 0;     // of the chunk that holds the band
+    size_t bytes = 0;  // filtered bytes
+    bool done = false;
+  };
+
+  // Takes the next band when there is room for it; -1 when there is nothing more to take.
+  int Take(std::unique_lock<std::mutex>& lock, bool wait) {
+    for (;;) {
+      if (failed_ || stopped_ || next_ >= count_) return -1;
+      if (next_ < written_ + static_cast<int>(slots_.size())) return next_++;
+      if (!wait) return -2;
+      changed_.wait(lock);
+    }
+  }
+
+  // Makes band `band` into its slot; false when it failed.
+  bool Make(BandMaker& maker, int band) {
+    Slot& slot = slots_[static_cast<size_t>(band) % slots_.size()];
+    int top = band * bandRows_, rows = std::min(bandRows_, height_ - top);
+    slot.data.clear();
+    if (band == 0) slot.data.insert(slot.data.end(), {0x78, 0x01});  // deflate, 32 KiB window
+    bool ok = false;
+    try {
+      ok = maker.Make(top, rows, band == count_ - 1, band == failing_, slot.data, slot.adler);
+      if (ok) slot.crc = ChunkCrc("IDAT", slot.data.data(), slot.data.size());
+    } catch (const std::bad_alloc&) {
+    }
+    slot.bytes = static_cast<size_t>(rows) * (rows_.rowBytes + 1);
+    std::lock_guard<std::mutex> lock(mutex_);
+    slot.done = ok;
+    if (!ok) failed_ = true;
+    changed_.notify_all();
+    return ok;
+  }
+
+  void Help() {
+    try {
+      BandMaker maker(rows_);
+      std::unique_lock<std::mutex> lock(mutex_);
+      for (int band; (band = Take(lock, true)) >= 0;) {
+        lock.unlock();
+        bool ok = Make(maker, band);
+        lock.lock();
+        if (!ok) return;
+      }
+    } catch (const std::bad_alloc&) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      failed_ = true;
+      changed_.notify_all();
+    }
+  }
+
+  // Writes the bands in order, making bands itself while the next to write is not done.
+  void Write() {
+    BandMaker maker(rows_);
+    uLong adler = 1;
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (written_ < count_ && !failed_) {
+      Slot& slot = slots_[static_cast<size_t>(written_) % slots_.size()];
+      if (slot.done) {
+        lock.unlock();
+        adler = written_ == 0 ? slot.adler : ::adler32_combine(adler, slot.adler, static_cast<z_off_t>(slot.bytes));
+        if (written_ == count_ - 1) {
+          uint8_t sum[4];
+          PutBig32(sum, static_cast<uint32_t>(adler));
+          slot.data.insert(slot.data.end(), sum, sum + 4);
+          slot.crc = ::crc32(slot.crc, sum, 4);
+        }
+        bool ok = WriteChunk(out_, "IDAT", slot.data.data(), slot.data.size(), slot.crc);
+        lock.lock();
+        slot.done = false;
+        ++written_;
+        if (!ok) failed_ = true;
+        changed_.notify_all();
+        continue;
+      }
+      int band = Take(lock, false);
+      if (band >= 0) {
+        lock.unlock();
+        Make(maker, band);
+        lock.lock();
+      } else if (band == -2 || next_ >= count_) {
+        changed_.wait(lock);
+      }
+    }
+  }
+
+  void Stop() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopped_ = true;
+    changed_.notify_all();
+  }
+
+  const Rows& rows_;
+  const int height_, bandRows_, count_, failing_;
+  NewFile& out_;
+  std::vector<Slot> slots_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int next_ = 0, written_ = 0;
+  bool failed_ = false, stopped_ = false;
+};
+
+}  // namespace
+
 SaveResult SavePng(const Picture& picture, const std::string& path, const PngSettings& settings) {
+  const int failing = g_failingBand.exchange(-1);
   SaveResult result;
   DibReader dib(picture);
   if (!dib.ok()) {
@@ -197,9 +321,7 @@ SaveResult SavePng(const Picture& picture, const std::string& path, const PngSet
   }
   // A palette picture keeps its depth and colours; any other becomes 8-bit red, green, blue.
   const bool palette = dib.BitCount() <= 8;
-
   const int width = dib.Width(), height = dib.Height();
-  const size_t bpp = palette ? 1 : 3;  // whole bytes a pixel, as the filters count them
   const size_t rowBytes = palette ? (static_cast<size_t>(width) * dib.BitCount() + 7) / 8 : static_cast<size_t>(width) * 3;
 
   NewFile out(path);
@@ -219,56 +341,13 @@ SaveResult SavePng(const Picture& picture, const std::string& path, const PngSet
     WriteChunk(out, "PLTE", colors.data(), colors.size());
   }
 
-  const bool byBand = settings.strategy == PngSettings::ByBand;
-  Deflater deflater(out, settings.level, byBand ? Z_DEFAULT_STRATEGY : settings.strategy);
-  const int bandRows = dib.BandRows(kBandBytes);
-  std::vector<uint8_t> band(static_cast<size_t>(bandRows) * dib.Stride());
-  std::vector<uint8_t> row(rowBytes), above(rowBytes, 0);
-  const bool adaptive = settings.filter == PngSettings::Adaptive;
-  const int tries = adaptive ? 5 : 1;
-  std::vector<uint8_t> filtered(static_cast<size_t>(tries) * (rowBytes + 1));
-  // Filtered rows gather here so that zlib is called for a band at a time.
-  std::vector<uint8_t> pending;
-  pending.reserve(static_cast<size_t>(bandRows) * (rowBytes + 1));
-
-  // PNG rows run from the top: the bands are read from the top down.
-  for (int top = 0; out.Ok() && top < height; top += bandRows) {
-    int rows = std::min(bandRows, height - top);
-    if (!dib.ReadRows(height - top - rows, rows, band.data())) {
-      out.Fail("The picture's pixels could not be read.");
-      break;
-    }
-    pending.clear();
-    for (int i = rows - 1; i >= 0; --i) {
-      const uint8_t* source = band.data() + static_cast<size_t>(i) * dib.Stride();
-      if (palette) {
-        std::memcpy(row.data(), source, rowBytes);
-      } else {
-        TrueColourRow(dib, source, row.data());
-      }
-      const uint8_t* best = filtered.data();
-      if (adaptive) {
-        size_t bestCost = SIZE_MAX;
-        for (int f = 0; f < tries; ++f) {
-          uint8_t* candidate = filtered.data() + static_cast<size_t>(f) * (rowBytes + 1);
-          FilterRow(f, row.data(), above.data(), rowBytes, bpp, candidate);
-          size_t cost = Cost(candidate, rowBytes);
-          if (cost < bestCost) {
-            bestCost = cost;
-            best = candidate;
-          }
-        }
-      } else {
-        FilterRow(settings.filter, row.data(), above.data(), rowBytes, bpp, filtered.data());
-      }
-      pending.insert(pending.end(), best, best + rowBytes + 1);
-      row.swap(above);
-    }
-    bool flat = !byBand || Flat(pending);
-    if (byBand && !deflater.Change(flat ? settings.level : 1, flat ? Z_DEFAULT_STRATEGY : Z_RLE) && out.Ok())
-      out.Fail("The picture could not be compressed.");
-    if (!deflater.Add(pending.data(), pending.size(), top + rows >= height) && out.Ok())
-      out.Fail("The picture could not be compressed.");
+  if (out.Ok()) {
+    std::mutex systemLock;
+    // Whole bytes a pixel, as the filters count them.
+    const Rows rows{dib, dib.Bits(), systemLock, palette, rowBytes, palette ? size_t{1} : size_t{3}, settings.filter};
+    const int bandRows = static_cast<int>(std::clamp<size_t>(kBandBytes / (rowBytes + 1), 1, static_cast<size_t>(height)));
+    unsigned threads = settings.threads > 0 ? static_cast<unsigned>(settings.threads) : std::thread::hardware_concurrency();
+    Bands(rows, height, bandRows, failing, out).Run(std::max(1u, threads));
   }
   WriteChunk(out, "IEND", nullptr, 0);
   return out.Finish();

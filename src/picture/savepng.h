@@ -6,27 +6,27 @@
 
 #include "picture/newfile.h"
 #include "picture/picture.h"
+#include "picture/pngfilter.h"
 
 namespace picture {
 
-// How the rows are compressed. The defaults were chosen by measuring whole-screen captures
-// of a colour cloud and of windows with text (see the README's benchmark): the best filter
-// row by row, then for each band of rows either zlib's level 4 (flat colours and text, where
-// matches pay) or runs only (gradients and photographs, where they do not).
+// How the file is made. The defaults were chosen by measuring whole-screen captures of a
+// colour cloud and of windows with text (see docs/benchmark.md).
 struct PngSettings {
-  enum Filter { None = 0, Sub = 1, Up = 2, Average = 3, Paeth = 4, Adaptive = 5 };
-  static constexpr int ByBand = -1;
-  int level = 4;             // zlib's compression level for flat bands, 1 (fastest) to 9
-  Filter filter = Adaptive;  // each row's filter, or the best of them row by row
-  int strategy = ByBand;     // zlib's strategy for all bands (0 default, 1 filtered, 2 Huffman
-                             // only, 3 runs), or chosen band by band
+  PngFilter filter = PngFilter::Adaptive;  // each row's filter, or the best of them row by row
+  int threads = 0;                         // cores to compress on; 0 for every one
 };
 
 // Writes `picture` to `path` as PNG: 8 bits a channel for a true-colour picture, each colour
 // as the screen shows it (16-bit displays' 5-6-5 values expanded exactly); the picture's own
-// depth with its palette for a palette picture. All or nothing, as the bitmap writer: a
-// temporary file, bands of about 1 MiB, and an existing file is never replaced.
+// depth with its palette for a palette picture. Bands of rows are filtered and compressed on
+// every core at once and written in order as they are done. All or nothing, as the bitmap
+// writer: a temporary file, and an existing file is never replaced.
 SaveResult SavePng(const Picture& picture, const std::string& path, const PngSettings& settings = {});
+
+// For the tests: the next save fails in its band `band` (counted from the top, in bands of
+// about 256 KiB of filtered rows), as if compressing that band had failed midway.
+void FailNextPngBand(int band);
 
 class DibReader;
 // One row of a true-colour picture as `dib` reads it (16, 24 or 32 bits), as `width` pixels
