@@ -294,10 +294,13 @@ TEST_F(Commands, NoPixelOfTheMainWindowIsInAnyCapture) {
     SCOPED_TRACE(item.name);
     size_t files = folder.Files().size();
     form.MinimizeToTray();
-    ::SetForegroundWindow(backdrop.hwnd());  // the window used last
-    Pump(100);
+    ASSERT_TRUE(BringToFront(backdrop.hwnd())) << "the window used last is not in front";
+    // A box that nobody expects (there was once "There is no window in front to capture.")
+    // fails the test with its words instead of holding it.
+    DialogDriver unexpected(DialogDriver::Press(IDOK));
     ::SendMessageA(form.hwnd(), WM_COMMAND, item.item.Id(), 0);
     Pump(100);
+    ASSERT_FALSE(unexpected.Seen()) << "a message box came: " << unexpected.Texts();
     if (&item.item == &form.mCaptureSelectedArea) {
       ASSERT_TRUE(overlay.Visible());
       EXPECT_EQ(backdrop.MainWindowPixels(ReadPicture(overlay.GetPicture())), 0);

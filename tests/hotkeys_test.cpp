@@ -90,8 +90,7 @@ TEST_F(HotKeys, EachKeyRunsItsButtonsCommand) {
   // Alt: the window that was active at the key, not ours.
   {
     PatternWindow other(60, 40, 300, 200, /*framed=*/true);
-    ::SetForegroundWindow(other.hwnd());
-    Pump(150);
+    ASSERT_TRUE(BringToFront(other.hwnd()));
     Press(VK_MENU);
     ASSERT_EQ(folder.Files().size(), 2u);
     RECT rect;

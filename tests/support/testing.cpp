@@ -276,6 +276,17 @@ picture::Picture MakeSection(int depth, int width, int height) {
   return picture::Picture::FromHandles(dib, nullptr);
 }
 
+bool BringToFront(HWND window) {
+  for (DWORD start = ::GetTickCount(); ::GetTickCount() - start < 3000;) {
+    if (::GetForegroundWindow() != window) ::SetForegroundWindow(window);
+    int held = 0;
+    for (; held < 4 && ::GetForegroundWindow() == window; ++held) Pump(50);
+    if (held == 4) return true;
+    Pump(50);
+  }
+  return false;
+}
+
 size_t PrivateBytes() {
   PROCESS_MEMORY_COUNTERS_EX counters{};
   counters.cb = sizeof counters;

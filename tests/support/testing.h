@@ -103,6 +103,13 @@ void SendKey(WORD key, WORD modifier = 0);
 // The same with Shift held when `shift`, and the messages it brings handled.
 void PressKey(WORD key, bool shift = false);
 
+// Makes `window` the window in front as the system sees it, and waits until it has stayed
+// there for a few looks in a row: without a window manager, Wine can hand the foreground to
+// its desktop a moment later, when the X server's focus events of an earlier change come in
+// (a capture of "the window in front" then finds none). False when it did not stay in front
+// within 3 s.
+bool BringToFront(HWND window);
+
 // Process memory in bytes that is private to this process.
 size_t PrivateBytes();
 
