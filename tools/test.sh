@@ -26,19 +26,19 @@ suite() {  # suite ARCH
   cd "build/$arch" && ctest --output-on-failure --timeout 600
 }
 
-pids=()
-for arch in i686 x86_64; do
+archs=(i686 x86_64)
+declare -A runs
+for arch in "${archs[@]}"; do
   echo "== the $arch tests started at $(date +%T), output in build/$arch/tests.log"
   (suite "$arch") >"build/$arch/tests.log" 2>&1 &
-  pids+=($!)
+  runs[$arch]=$!
 done
 status=0
-for i in 0 1; do
-  arch=$([ "$i" = 0 ] && echo i686 || echo x86_64)
+for arch in "${archs[@]}"; do
   code=0
-  wait "${pids[$i]}" || code=$?
+  wait "${runs[$arch]}" || code=$?
   echo "== the $arch tests ended at $(date +%T) with status $code"
   [ "$code" = 0 ] || status=1
 done
-for arch in i686 x86_64; do cat "build/$arch/tests.log"; done
+for arch in "${archs[@]}"; do cat "build/$arch/tests.log"; done
 exit $status
