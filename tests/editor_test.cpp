@@ -4,7 +4,9 @@
 // too large to edit.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editor/canvas.h"
@@ -321,6 +323,49 @@ TEST(EditorFlatten, LowDepthPicturesGainDepthAndKeepTheMarksColours) {
     EXPECT_EQ(found.outside, 0);
     EXPECT_GT(found.inside, 0);
   }
+}
+
+TEST(EditorComposite, KeptEditByEditItIsTheFlattenedPicture) {
+  picture::Picture capture = MakeSection(32, kWidth, kHeight);
+  auto document = Open(capture);
+  document->Add(Drawn('I', {{20, 20}}));
+  std::string problem;
+  editor::Composite composite = editor::Composite::Of(*document, problem);
+  ASSERT_TRUE(composite) << problem;
+  std::vector<MarkId> ids;
+  Style blue = StartStyle('E');
+  blue.line = RGB(0, 0, 255);
+  blue.filled = true;
+  // Each edit, then the composite's pixels beside every mark drawn afresh.
+  const std::vector<std::pair<const char*, std::function<void()>>> edits = {
+      {"step", [&] { ids.push_back(document->Add(Drawn('I', {{60, 20}}))); }},
+      {"step", [&] { ids.push_back(document->Add(Drawn('I', {{100, 20}}))); }},
+      {"ellipse", [&] { ids.push_back(document->Add(Drawn('E', {{10, 40}, {90, 100}}))); }},
+      {"text", [&] { ids.push_back(document->Add(Drawn('T', {{50, 60}, {150, 110}}))); }},
+      {"words", [&] { document->SetWords(ids[3], L"Some words"); }},
+      {"move", [&] { document->Move({ids[2], ids[3]}, 11.5f, -7); }},
+      {"restyle", [&] { document->Restyle({ids[2]}, blue); }},
+      {"back", [&] { document->SendToBack({ids[3]}); }},
+      {"resize", [&] { document->Reframe(ids[2], RectF{0, 0, 40, 30}); }},
+      {"delete a step", [&] { document->Delete({document->IdAt(1)}); }},
+      {"undo", [&] { document->Undo(); }},
+      {"undo", [&] { document->Undo(); }},
+      {"redo", [&] { document->Redo(); }},
+      {"delete all", [&] {
+         document->SelectAll();
+         document->Delete(document->Selection());
+       }},
+      {"undo", [&] { document->Undo(); }},
+  };
+  for (const auto& edit : edits) {
+    SCOPED_TRACE(edit.first);
+    edit.second();
+    composite.Update(*document);
+    ASSERT_EQ(testing_support::ReadBitmap(composite.Pixels().Bitmap()).data, Flat(*document).data);
+  }
+  Pixels flat = Flat(*document);
+  EXPECT_EQ(ReadPicture(composite.ToPicture(*document, problem)).data, flat.data);
+  EXPECT_EQ(ReadPicture(std::move(composite).Take(*document, problem)).data, flat.data);
 }
 
 // The working copy's size limit, as if memory ran out, for one test.

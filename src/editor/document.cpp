@@ -67,7 +67,9 @@ template <typename Edit>
 void Document::Change(const std::vector<MarkId>& ids, Edit edit) {
   Snapshot before = Take(marks_, ids);
   if (!edit()) return;
-  history_.Record(std::move(before), Take(marks_, ids));
+  Snapshot after = Take(marks_, ids);
+  Touched(before, after);
+  history_.Record(std::move(before), std::move(after));
   KeepSelectionPresent();
 }
 
@@ -163,15 +165,32 @@ void Document::Restack(const std::vector<MarkId>& ids, bool toFront) {
 }
 
 bool Document::Undo() {
-  bool undone = history_.Undo(marks_);
+  const History::Step* step = history_.Undo(marks_);
+  if (step) Touched(step->before, step->after);
   KeepSelectionPresent();
-  return undone;
+  return step != nullptr;
 }
 
 bool Document::Redo() {
-  bool redone = history_.Redo(marks_);
+  const History::Step* step = history_.Redo(marks_);
+  if (step) Touched(step->before, step->after);
   KeepSelectionPresent();
-  return redone;
+  return step != nullptr;
+}
+
+void Document::Touched(const Snapshot& before, const Snapshot& after) {
+  std::vector<char> renumbered;
+  for (const Snapshot* snapshot : {&before, &after})
+    for (size_t i = 0; i < snapshot->items.size(); ++i) {
+      const Mark* mark = snapshot->items[i].mark.get();
+      if (!mark) continue;
+      changed_ = Union(changed_, mark->Bounds());
+      // A mark that came or went renumbers the others of its tool.
+      if (!before.items[i].mark != !after.items[i].mark) renumbered.push_back(mark->Key());
+    }
+  for (const Entry& entry : marks_)
+    if (std::find(renumbered.begin(), renumbered.end(), entry.mark->Key()) != renumbered.end())
+      changed_ = Union(changed_, entry.mark->Bounds());
 }
 
 std::optional<MarkId> Document::HitTest(PointF at, float tolerance) const {

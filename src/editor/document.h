@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editor/canvas.h"
@@ -56,6 +57,10 @@ class Document {
   bool CanRedo() const { return history_.CanRedo(); }
   bool Undo();
   bool Redo();
+  // The pixels whose marks changed since the last call, by edits, undo and redo alike (a
+  // step marker's coming or going changes the numbers of the others too); empty for none.
+  RECT TakeChanged() { return std::exchange(changed_, RECT{}); }
+
   // Whether the marks differ from the capture as it was opened or last saved.
   bool Modified() const { return history_.Position() != saved_; }
   void MarkSaved() { saved_ = history_.Position(); }
@@ -80,6 +85,7 @@ class Document {
   std::vector<MarkId> Present(const std::vector<MarkId>& ids) const;
   void Restack(const std::vector<MarkId>& ids, bool toFront);
   void KeepSelectionPresent();
+  void Touched(const Snapshot& before, const Snapshot& after);
 
   picture::Picture capture_;
   Canvas base_;
@@ -89,6 +95,7 @@ class Document {
   History history_;
   size_t saved_ = 0;
   std::vector<MarkId> selection_;
+  RECT changed_{};
 };
 
 }  // namespace editor

@@ -46,16 +46,18 @@ void History::Record(Snapshot before, Snapshot after) {
   done_ = steps_.size();
 }
 
-bool History::Undo(MarkList& marks) {
-  if (!CanUndo()) return false;
-  Restore(marks, steps_[--done_].before);
-  return true;
+const History::Step* History::Undo(MarkList& marks) {
+  if (!CanUndo()) return nullptr;
+  const Step& step = steps_[--done_];
+  Restore(marks, step.before);
+  return &step;
 }
 
-bool History::Redo(MarkList& marks) {
-  if (!CanRedo()) return false;
-  Restore(marks, steps_[done_++].after);
-  return true;
+const History::Step* History::Redo(MarkList& marks) {
+  if (!CanRedo()) return nullptr;
+  const Step& step = steps_[done_++];
+  Restore(marks, step.after);
+  return &step;
 }
 
 }  // namespace editor

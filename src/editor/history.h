@@ -37,21 +37,23 @@ void Restore(MarkList& marks, const Snapshot& snapshot);
 
 class History {
  public:
+  struct Step {
+    Snapshot before;
+    Snapshot after;
+  };
+
   // A step done: what its marks were before and are now. Redo is gone after it.
   void Record(Snapshot before, Snapshot after);
   bool CanUndo() const { return done_ > 0; }
   bool CanRedo() const { return done_ < steps_.size(); }
   // Undo puts the marks of the last step done back as they were before it; Redo does it again.
-  bool Undo(MarkList& marks);
-  bool Redo(MarkList& marks);
+  // Each answers the step, or nullptr when there was none.
+  const Step* Undo(MarkList& marks);
+  const Step* Redo(MarkList& marks);
   // How many steps are done: the same count means the same marks.
   size_t Position() const { return done_; }
 
  private:
-  struct Step {
-    Snapshot before;
-    Snapshot after;
-  };
   std::vector<Step> steps_;
   size_t done_ = 0;
 };
