@@ -14,7 +14,8 @@ constexpr float kPi = 3.14159265358979f;
 int ArcSteps(float radius, float angle) {
   if (radius <= 0.5f) return 4;
   float step = 2 * std::acos(std::max(-1.0f, 1 - 0.1f / radius));
-  return std::clamp(static_cast<int>(std::ceil(angle / step)), 4, 4096);
+  if (!(step > 0)) return 4096;  // a radius so large that the sagitta cannot be told apart
+  return static_cast<int>(std::clamp(std::ceil(angle / step), 4.0f, 4096.0f));
 }
 
 }  // namespace
@@ -107,7 +108,7 @@ Contour Ellipse(const RectF& frame) {
 }
 
 Contour RoundedRectangle(const RectF& frame, float radius) {
-  radius = std::clamp(radius, 0.0f, std::min(frame.Width(), frame.Height()) / 2);
+  radius = std::max(0.0f, std::min(radius, std::min(frame.Width(), frame.Height()) / 2));
   const PointF centres[4] = {{frame.right - radius, frame.bottom - radius},
                              {frame.left + radius, frame.bottom - radius},
                              {frame.left + radius, frame.top + radius},
