@@ -12,6 +12,7 @@
 #include "editor/canvas.h"
 #include "editor/document.h"
 #include "editor/flatten.h"
+#include "editor/interaction.h"
 #include "editor/toolbox.h"
 #include "support/testing.h"
 
@@ -366,6 +367,99 @@ TEST(EditorComposite, KeptEditByEditItIsTheFlattenedPicture) {
   Pixels flat = Flat(*document);
   EXPECT_EQ(ReadPicture(composite.ToPicture(*document, problem)).data, flat.data);
   EXPECT_EQ(ReadPicture(std::move(composite).Take(*document, problem)).data, flat.data);
+}
+
+bool SameFrame(const RectF& a, const RectF& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+TEST(EditorInteraction, ToolsDrawByDragAndOnlyTheReleaseMakesAStep) {
+  auto document = Open(MakeSection(32, kWidth, kHeight));
+  editor::Interaction pointer(*document);
+  pointer.SetTool('R');
+  pointer.Down(PointF{10.4f, 10.6f}, {});
+  pointer.Move(PointF{30, 20});
+  pointer.Move(PointF{50, 40.2f});
+  // A preview until the release, shown where it is.
+  ASSERT_TRUE(pointer.Drawing());
+  EXPECT_EQ(document->Count(), 0u);
+  RECT shown = pointer.TakeChanged();
+  const RECT drawn{10, 11, 50, 40};
+  RECT both;
+  EXPECT_TRUE(::IntersectRect(&both, &shown, &drawn) && ::EqualRect(&both, &drawn));
+  pointer.Up(PointF{50, 40});
+  EXPECT_FALSE(pointer.Drawing());
+  ASSERT_EQ(document->Count(), 1u);
+  EXPECT_TRUE(SameFrame(document->At(0).Frame(), RectF{10, 11, 50, 40}));
+  EXPECT_EQ(document->Selection(), std::vector<MarkId>{document->IdAt(0)});
+
+  // A click draws no rectangle but places a step marker; Esc drops a mark being drawn.
+  pointer.Down(PointF{100, 100}, {});
+  pointer.Up(PointF{100, 100});
+  EXPECT_EQ(document->Count(), 1u);
+  pointer.SetTool('I');
+  pointer.Down(PointF{100, 100}, {});
+  pointer.Up(PointF{100, 100});
+  EXPECT_EQ(document->Count(), 2u);
+  pointer.SetTool('L');
+  pointer.Down(PointF{0, 0}, {});
+  pointer.Move(PointF{40, 40});
+  pointer.Cancel();
+  pointer.Up(PointF{40, 40});
+  EXPECT_EQ(document->Count(), 2u);
+  document->Undo();
+  document->Undo();
+  EXPECT_EQ(document->Count(), 0u);
+}
+
+TEST(EditorInteraction, SelectMoveResizeBandAndNudge) {
+  auto document = Open(MakeSection(32, kWidth, kHeight));
+  MarkId box = document->Add(Drawn('R', {{10, 10}, {50, 40}}));
+  MarkId line = document->Add(Drawn('L', {{100, 100}, {140, 110}}));
+  editor::Interaction pointer(*document);
+
+  // A press on a mark selects it and a drag moves it by whole pixels: one step.
+  pointer.Down(PointF{11, 20}, {});
+  EXPECT_EQ(document->Selection(), std::vector<MarkId>{box});
+  pointer.Move(PointF{15, 22});
+  pointer.Move(PointF{18.3f, 25.4f});
+  EXPECT_TRUE(SameFrame(document->Find(box)->Frame(), RectF{17, 15, 57, 45}));  // seen while dragging
+  pointer.Up(PointF{18, 25});
+  EXPECT_TRUE(SameFrame(document->Find(box)->Frame(), RectF{17, 15, 57, 45}));
+  document->Undo();
+  EXPECT_TRUE(SameFrame(document->Find(box)->Frame(), RectF{10, 10, 50, 40}));
+  document->Redo();
+
+  // The bottom right grip of the selected mark resizes it, past the other corner too.
+  pointer.Down(PointF{58, 46}, {});
+  pointer.Move(PointF{80, 70});
+  pointer.Up(PointF{5, 5});
+  EXPECT_TRUE(SameFrame(document->Find(box)->Frame(), RectF{5, 5, 17, 15}));
+  document->Undo();
+  EXPECT_TRUE(SameFrame(document->Find(box)->Frame(), RectF{17, 15, 57, 45}));
+
+  // Shift adds a mark to the selection and takes it away; a band on the bare picture selects
+  // what lies wholly inside it.
+  pointer.Down(PointF{120, 105}, {true});
+  pointer.Up(PointF{120, 105});
+  EXPECT_EQ(document->Selection(), (std::vector<MarkId>{box, line}));
+  pointer.Down(PointF{17, 30}, {true});
+  pointer.Up(PointF{17, 30});
+  EXPECT_EQ(document->Selection(), std::vector<MarkId>{line});
+  pointer.Down(PointF{150, 2}, {});
+  EXPECT_TRUE(document->Selection().empty());
+  pointer.Move(PointF{60, 80});
+  ASSERT_TRUE(pointer.Band());
+  pointer.Up(PointF{2, 60});
+  EXPECT_FALSE(pointer.Band());
+  EXPECT_EQ(document->Selection(), std::vector<MarkId>{box});
+
+  // The arrow keys: a pixel a press, each a step.
+  pointer.Nudge(-1, 0);
+  pointer.Nudge(0, 10);
+  EXPECT_TRUE(SameFrame(document->Find(box)->Frame(), RectF{16, 25, 56, 55}));
+  document->Undo();
+  EXPECT_TRUE(SameFrame(document->Find(box)->Frame(), RectF{16, 15, 56, 45}));
 }
 
 // The working copy's size limit, as if memory ran out, for one test.

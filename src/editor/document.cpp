@@ -65,12 +65,35 @@ RECT Document::MarksBounds() const {
 
 template <typename Edit>
 void Document::Change(const std::vector<MarkId>& ids, Edit edit) {
+  const bool partOfDrag =
+      open_ && std::all_of(ids.begin(), ids.end(), [&](MarkId id) {
+        return std::find(openIds_.begin(), openIds_.end(), id) != openIds_.end();
+      });
+  if (!partOfDrag) Commit();
   Snapshot before = Take(marks_, ids);
   if (!edit()) return;
   Snapshot after = Take(marks_, ids);
   Touched(before, after);
-  history_.Record(std::move(before), std::move(after));
+  if (partOfDrag)
+    openChanged_ = true;
+  else
+    history_.Record(std::move(before), std::move(after));
   KeepSelectionPresent();
+}
+
+void Document::Begin(const std::vector<MarkId>& ids) {
+  Commit();
+  openIds_ = Present(ids);
+  open_ = Take(marks_, openIds_);
+  openChanged_ = false;
+}
+
+void Document::Commit() {
+  if (!open_) return;
+  if (openChanged_) history_.Record(std::move(*open_), Take(marks_, openIds_));
+  open_.reset();
+  openIds_.clear();
+  openChanged_ = false;
 }
 
 std::vector<MarkId> Document::Present(const std::vector<MarkId>& ids) const {
@@ -165,6 +188,7 @@ void Document::Restack(const std::vector<MarkId>& ids, bool toFront) {
 }
 
 bool Document::Undo() {
+  Commit();
   const History::Step* step = history_.Undo(marks_);
   if (step) Touched(step->before, step->after);
   KeepSelectionPresent();
@@ -172,6 +196,7 @@ bool Document::Undo() {
 }
 
 bool Document::Redo() {
+  Commit();
   const History::Step* step = history_.Redo(marks_);
   if (step) Touched(step->before, step->after);
   KeepSelectionPresent();

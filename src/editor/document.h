@@ -53,7 +53,12 @@ class Document {
   void BringToFront(const std::vector<MarkId>& ids);
   void SendToBack(const std::vector<MarkId>& ids);
 
-  bool CanUndo() const { return history_.CanUndo(); }
+  // A drag: the edits of `ids` from Begin to Commit are one step of the history, while each
+  // shows in the marks at once (and in TakeChanged). Any other edit, Undo or Redo commits first.
+  void Begin(const std::vector<MarkId>& ids);
+  void Commit();
+
+  bool CanUndo() const { return history_.CanUndo() || (open_ && openChanged_); }
   bool CanRedo() const { return history_.CanRedo(); }
   bool Undo();
   bool Redo();
@@ -62,7 +67,7 @@ class Document {
   RECT TakeChanged() { return std::exchange(changed_, RECT{}); }
 
   // Whether the marks differ from the capture as it was opened or last saved.
-  bool Modified() const { return history_.Position() != saved_; }
+  bool Modified() const { return history_.Position() != saved_ || (open_ && openChanged_); }
   void MarkSaved() { saved_ = history_.Position(); }
 
   // The topmost mark that a click at `at` picks; none on the bare picture.
@@ -96,6 +101,9 @@ class Document {
   size_t saved_ = 0;
   std::vector<MarkId> selection_;
   RECT changed_{};
+  std::optional<Snapshot> open_;  // the marks of the drag under way as they were at its start
+  std::vector<MarkId> openIds_;
+  bool openChanged_ = false;
 };
 
 }  // namespace editor

@@ -95,6 +95,40 @@ Contour Clockwise(Contour polygon) {
   return polygon;
 }
 
+PointF GripPoint(const RectF& frame, int grip) {
+  const float midX = (frame.left + frame.right) / 2, midY = (frame.top + frame.bottom) / 2;
+  const PointF points[kGrips] = {{frame.left, frame.top},     {midX, frame.top},        {frame.right, frame.top},
+                                 {frame.right, midY},         {frame.right, frame.bottom}, {midX, frame.bottom},
+                                 {frame.left, frame.bottom},  {frame.left, midY}};
+  return points[grip];
+}
+
+int GripAt(const RectF& frame, PointF at, float tolerance) {
+  int nearest = -1;
+  float best = tolerance;
+  for (int grip = 0; grip < kGrips; ++grip) {
+    PointF p = GripPoint(frame, grip);
+    float off = std::max(std::abs(p.x - at.x), std::abs(p.y - at.y));
+    if (off <= best) {
+      best = off;
+      nearest = grip;
+    }
+  }
+  return nearest;
+}
+
+RectF DragGrip(const RectF& frame, int grip, PointF to) {
+  PointF a{frame.left, frame.top}, b{frame.right, frame.bottom};
+  // Which edges each grip holds: corners two, sides one.
+  const bool left = grip == 0 || grip == 6 || grip == 7, right = grip >= 2 && grip <= 4;
+  const bool top = grip <= 2, bottom = grip >= 4 && grip <= 6;
+  if (left) a.x = to.x;
+  if (right) b.x = to.x;
+  if (top) a.y = to.y;
+  if (bottom) b.y = to.y;
+  return Normalised(a, b);
+}
+
 Contour Ellipse(const RectF& frame) {
   float rx = frame.Width() / 2, ry = frame.Height() / 2;
   float cx = frame.left + rx, cy = frame.top + ry;

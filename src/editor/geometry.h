@@ -52,6 +52,14 @@ bool Inside(PointF p, const Contour& polygon);
 float SignedArea(const Contour& polygon);
 Contour Clockwise(Contour polygon);
 
+// The eight grips that resize a frame, clockwise from its top left corner.
+constexpr int kGrips = 8;
+PointF GripPoint(const RectF& frame, int grip);
+// The grip within `tolerance` of `at` (the nearest where several are); -1 for none.
+int GripAt(const RectF& frame, PointF at, float tolerance);
+// The frame as a drag of `grip` to `to` leaves it, turned the right way round.
+RectF DragGrip(const RectF& frame, int grip, PointF to);
+
 // Polygons of curves, in steps short enough that no edge is off the curve by a tenth of a pixel.
 Contour Ellipse(const RectF& frame);
 Contour RoundedRectangle(const RectF& frame, float radius);
