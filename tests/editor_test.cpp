@@ -4,6 +4,7 @@
 // too large to edit.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "editor/flatten.h"
 #include "editor/interaction.h"
 #include "editor/toolbox.h"
+#include "editor/view.h"
 #include "support/testing.h"
 
 namespace {
@@ -460,6 +462,53 @@ TEST(EditorInteraction, SelectMoveResizeBandAndNudge) {
   EXPECT_TRUE(SameFrame(document->Find(box)->Frame(), RectF{16, 25, 56, 55}));
   document->Undo();
   EXPECT_TRUE(SameFrame(document->Find(box)->Frame(), RectF{16, 15, 56, 45}));
+}
+
+TEST(EditorView, ThePointerLandsOnThePixelItShowsAtEveryZoom) {
+  using editor::View;
+  // Fits the work area, never beyond actual size.
+  EXPECT_EQ(View::Fit(SIZE{1920, 1080}, SIZE{1800, 1000}), 1000.0 / 1080);
+  EXPECT_EQ(View::Fit(SIZE{800, 600}, SIZE{1800, 1000}), 1.0);
+  EXPECT_EQ(View::Fit(SIZE{8320, 2160}, SIZE{1800, 1000}), 1800.0 / 8320);
+  EXPECT_EQ(View::Fit(SIZE{100000, 10}, SIZE{100, 100}), View::kSteps[0]);
+  EXPECT_EQ(View::StepIn(1), 1.5);
+  EXPECT_EQ(View::StepOut(1), 2.0 / 3);
+  EXPECT_EQ(View::StepIn(0.3), 1.0 / 3);
+  EXPECT_EQ(View::StepOut(0.125), 0.125);
+
+  for (double zoom : {0.25, 0.5, 1.0, 3.0, 8.0}) {
+    SCOPED_TRACE(zoom);
+    View view;
+    view.ZoomAt(zoom, POINT{0, 0});
+    view.ScrollBy(37, 11);
+    // The first window pixel that shows picture pixel (50, 20) shows it, and where a window
+    // pixel is smaller than a picture pixel, the pointer there is within that pixel.
+    RECT shown = view.ToClient(RECT{50, 20, 51, 21});
+    PointF at = view.ToPicture(POINT{shown.left, shown.top});
+    const float span = static_cast<float>(1 / zoom), eps = 1e-4f;
+    EXPECT_TRUE(at.x <= 50 + eps && at.x + span > 50) << at.x;
+    EXPECT_TRUE(at.y <= 20 + eps && at.y + span > 20) << at.y;
+    if (zoom >= 1) {
+      EXPECT_EQ(static_cast<int>(std::floor(at.x + eps)), 50);
+      EXPECT_EQ(static_cast<int>(std::floor(at.y + eps)), 20);
+    }
+    // Zooming about a point keeps the picture point under it.
+    PointF before = view.ToPicture(POINT{300, 200});
+    view.ZoomAt(View::StepIn(zoom), POINT{300, 200});
+    PointF after = view.ToPicture(POINT{300, 200});
+    EXPECT_NEAR(after.x, before.x, 1e-3);
+    EXPECT_NEAR(after.y, before.y, 1e-3);
+  }
+
+  // Kept in view: not scrolled past the edges; a small picture in the middle.
+  View view;
+  view.ScrollBy(-500, 9000);
+  view.Keep(SIZE{2000, 1000}, SIZE{800, 600});
+  EXPECT_EQ(view.Origin().x, 0);
+  EXPECT_EQ(view.Origin().y, 400);
+  view.Keep(SIZE{400, 300}, SIZE{800, 600});
+  EXPECT_EQ(view.Origin().x, -200);
+  EXPECT_EQ(view.Origin().y, -150);
 }
 
 // The working copy's size limit, as if memory ran out, for one test.
