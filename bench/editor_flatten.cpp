@@ -11,10 +11,15 @@
 //              (Composite::Take), the composite made again afterwards (not timed)
 //   move       one mark moved by a pixel and the composite brought up to date (Update)
 //   copy       the copy of the capture's pixels alone, the part that no mark changes
-// and each tool's share of drawing every mark. --out writes the flattened picture, to look at.
+// and each tool's share of drawing every mark. Then drawing a rectangle, an arrow and a
+// freehand line over the marks, as the window will: per pointer move, what changed is copied
+// from the composite into a frame of the window's pixels (at actual size) and the mark being
+// drawn painted over it (median and p95 per move; the frame's way to the screen not counted). --out writes the flattened picture, to look at.
 #include <windows.h>
 #include <ole2.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +29,7 @@
 #include "editor/document.h"
 #include "editor/draw/surfacepainter.h"
 #include "editor/flatten.h"
+#include "editor/interaction.h"
 #include "editor/toolbox.h"
 #include "picture/savepicture.h"
 #include "timing.h"
@@ -157,6 +163,40 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < document->Count(); ++i)
       if (document->At(i).Key() == tool.key) document->At(i).Draw(painter, editor::DrawContext{});
     std::printf("  %-14s %6.2f ms\n", tool.name, bench::Now() - start);
+  }
+  // Per pointer move while drawing.
+  editor::Canvas frame = composite.Pixels().Copy();
+  if (!frame) return 1;
+  editor::Interaction pointer(*document);
+  for (char key : {'R', 'A', 'F'}) {
+    pointer.SetTool(key);
+    std::vector<double> moves;
+    editor::PointF at{static_cast<float>(width) / 5, static_cast<float>(height) / 5};
+    pointer.Down(at, {});
+    pointer.TakeChanged();
+    for (int i = 0; i < 300; ++i) {
+      at = editor::PointF{at.x + 7, at.y + 3};
+      const double start = bench::Now();
+      pointer.Move(at);
+      composite.Update(*document);
+      RECT changed = editor::Union(pointer.TakeChanged(), document->TakeChanged());
+      const RECT part{std::max(changed.left, 0L), std::max(changed.top, 0L), std::min(changed.right, static_cast<LONG>(width)),
+                      std::min(changed.bottom, static_cast<LONG>(height))};
+      if (part.right > part.left && part.bottom > part.top) {
+        const editor::draw::Surface from = composite.Pixels().Pixels(), to = frame.Pixels();
+        for (LONG y = part.top; y < part.bottom; ++y)
+          std::memcpy(to.Row(y) + part.left, from.Row(y) + part.left, static_cast<size_t>(part.right - part.left) * 4);
+        editor::draw::Surface piece{reinterpret_cast<std::uint8_t*>(to.Row(part.top) + part.left), to.pitch,
+                                    part.right - part.left, part.bottom - part.top};
+        editor::draw::SurfacePainter over(piece, POINT{part.left, part.top});
+        if (pointer.Drawing()) pointer.Drawing()->Draw(over, editor::DrawContext{});
+      }
+      moves.push_back(bench::Now() - start);
+    }
+    pointer.Cancel();
+    std::sort(moves.begin(), moves.end());
+    std::printf("  drawing %-9s per move: median %.2f ms, p95 %.2f ms (%zu moves)\n", editor::ToolFor(key)->name,
+                bench::Median(moves), moves[moves.size() * 95 / 100], moves.size());
   }
   if (!out.empty() && !picture::SavePicture(flat, out).ok) {
     std::fprintf(stderr, "could not write %s\n", out.c_str());

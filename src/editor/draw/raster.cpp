@@ -163,6 +163,9 @@ class Blender {
       : red_(GetRValue(paint.colour)), green_(GetGValue(paint.colour)), blue_(GetBValue(paint.colour)),
         solid_(red_ << 16 | green_ << 8 | blue_), darken_(paint.blend == Blend::Darken) {}
 
+  // The pixel's value where the paint covers it wholly; 0 where that depends on the pixel.
+  std::uint32_t Solid() const { return darken_ ? 0 : solid_ | 0x1000000u; }
+
   // `a` of 255 parts of the pixel covered.
   void operator()(std::uint32_t& pixel, std::uint32_t a) const {
     if (!a) return;
@@ -257,6 +260,7 @@ void FillPolygon(const Surface& surface, const std::vector<Contour>& contours, c
   // The sums empty the cells as they go: the next band starts from zeros.
   std::vector<std::int32_t> cells(stride * kBandRows);
   const Blender blend(paint);
+  const std::uint32_t solid = blend.Solid();
   for (LONG top = area.top; top < area.bottom; top += kBandRows) {
     const RECT band{area.left, top, area.right, std::min(top + kBandRows, area.bottom)};
     const int rows = band.bottom - band.top;
@@ -276,7 +280,11 @@ void FillPolygon(const Surface& surface, const std::vector<Contour>& contours, c
       for (int x = 0; x < width; ++x) {
         sum += std::exchange(line[x], 0);
         const std::uint32_t covered = std::min<std::uint32_t>(static_cast<std::uint32_t>(std::abs(sum)), 65536);
-        blend(pixels[x], (covered * 255 + 32768) >> 16);
+        // Most of a large shape is inside it: those pixels take the colour straight.
+        if (covered == 65536 && solid)
+          pixels[x] = (pixels[x] & 0xFF000000u) | (solid & 0xFFFFFFu);
+        else if (covered)
+          blend(pixels[x], (covered * 255 + 32768) >> 16);
       }
       line[width] = line[width + 1] = 0;
     }
