@@ -57,16 +57,11 @@ void Document::Draw(Painter& painter, const RECT* area) const {
   }
 }
 
-RECT Document::MarksBounds() const {
-  RECT all{};
-  for (const Entry& entry : marks_) all = Union(all, entry.mark->Bounds());
-  return all;
-}
-
 template <typename Edit>
-void Document::Change(const std::vector<MarkId>& ids, Edit edit) {
+void Document::Change(const std::vector<MarkId>& ids, Edit edit, bool dragged) {
+  // Moves and resizes of the drag's own marks are part of its step; anything else ends it.
   const bool partOfDrag =
-      open_ && std::all_of(ids.begin(), ids.end(), [&](MarkId id) {
+      dragged && open_ && std::all_of(ids.begin(), ids.end(), [&](MarkId id) {
         return std::find(openIds_.begin(), openIds_.end(), id) != openIds_.end();
       });
   if (!partOfDrag) Commit();
@@ -126,7 +121,7 @@ void Document::Move(const std::vector<MarkId>& ids, float dx, float dy) {
   Change(present, [&] {
     for (MarkId id : present) marks_[*IndexOf(id)].mark->Offset(dx, dy);
     return !present.empty() && (dx != 0 || dy != 0);
-  });
+  }, true);
 }
 
 void Document::Reframe(MarkId id, const RectF& to) {
@@ -138,7 +133,7 @@ void Document::Reframe(MarkId id, const RectF& to) {
     if (from.left == to.left && from.top == to.top && from.right == to.right && from.bottom == to.bottom) return false;
     mark.Reframe(from, to);
     return true;
-  });
+  }, true);
 }
 
 void Document::Restyle(const std::vector<MarkId>& ids, const Style& style) {

@@ -39,8 +39,6 @@ class Document {
 
   // Draws the marks that touch `area` (all of them without one) in their order.
   void Draw(Painter& painter, const RECT* area = nullptr) const;
-  // The pixels that the marks cover; empty without marks.
-  RECT MarksBounds() const;
 
   // Each edit is one step of the history. Ids of marks that are not there are passed over;
   // an edit that changes nothing records no step.
@@ -84,9 +82,10 @@ class Document {
 
  private:
   Document(const picture::Picture& capture, Canvas base, int depth);
-  // Applies `edit` to the marks `ids` and records it as one step when anything changed.
+  // Applies `edit` to the marks `ids` and records it as one step when anything changed (or
+  // as part of the drag under way, for a move or resize of its marks: `dragged`).
   template <typename Edit>
-  void Change(const std::vector<MarkId>& ids, Edit edit);
+  void Change(const std::vector<MarkId>& ids, Edit edit, bool dragged = false);
   std::vector<MarkId> Present(const std::vector<MarkId>& ids) const;
   void Restack(const std::vector<MarkId>& ids, bool toFront);
   void KeepSelectionPresent();
