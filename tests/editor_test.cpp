@@ -303,6 +303,19 @@ TEST(EditorDocument, MoveResizeDeleteAndTheStack) {
   EXPECT_EQ(document->IdAt(0), front);  // back at its place, below the other
   document->Toggle(front);
   EXPECT_TRUE(document->IsSelected(front));
+
+  // A drag's moves are one step; a delete during it is a step of its own after it.
+  const RectF start = document->Find(front)->Frame();
+  document->Begin({front});
+  document->Move({front}, 3, 0);
+  document->Move({front}, 2, 0);
+  document->Delete({back});
+  EXPECT_EQ(document->Count(), 1u);
+  document->Undo();
+  EXPECT_EQ(document->Count(), 2u);
+  EXPECT_EQ(document->Find(front)->Frame().left, start.left + 5);
+  document->Undo();
+  EXPECT_EQ(document->Find(front)->Frame().left, start.left);
 }
 
 TEST(EditorFlatten, LowDepthPicturesGainDepthAndKeepTheMarksColours) {
