@@ -64,15 +64,15 @@ Canvas Canvas::Of(const picture::Picture& picture) {
                        DIB_RGB_COLORS) == size.cy;
   };
   // A device bitmap's colours are its palette's; a DIB section carries its own.
-  bool read_all;
+  bool readAll;
   if (HPALETTE palette = picture.Palette()) {
     handles::PaletteSelection selected(dc.get(), palette);
     ::RealizePalette(dc.get());
-    read_all = read();
+    readAll = read();
   } else {
-    read_all = read();
+    readAll = read();
   }
-  return read_all ? std::move(canvas) : Canvas{};
+  return readAll ? std::move(canvas) : Canvas{};
 }
 
 draw::Surface Canvas::Pixels() const {

@@ -31,9 +31,9 @@ float Overlap(float at, float from, float to) { return std::max(0.0f, std::min(a
 constexpr float kOne = 65536;
 
 // Adds one edge's signed area to the accumulation rows of a band: `rows` rows of `width` + 2
-// cells, the edge in the band's coordinates. Run along a row, the sums give how much of each
-// pixel lies inside (the method of font-rs, after Sean Barrett's stb_truetype). Beyond the
-// band's sides an edge is pressed onto them, which keeps the sums right inside.
+// cells, the edge in the band's coordinates, between its sides (AccumulateClipped sees to
+// that), its ends above or below the band as they may be. Run along a row, the sums give how
+// much of each pixel lies inside (the method of font-rs and stb_truetype).
 void AccumulateEdge(std::int32_t* cells, int width, int rows, PointF p0, PointF p1) {
   if (p0.y == p1.y) return;
   float direction = 1;
