@@ -14,8 +14,10 @@
 #include "editor/document.h"
 #include "editor/flatten.h"
 #include "editor/interaction.h"
+#include "editor/styles.h"
 #include "editor/toolbox.h"
 #include "editor/view.h"
+#include "handles/handle.h"
 #include "support/testing.h"
 
 namespace {
@@ -522,6 +524,67 @@ TEST(EditorView, ThePointerLandsOnThePixelItShowsAtEveryZoom) {
   view.Keep(SIZE{400, 300}, SIZE{800, 600});
   EXPECT_EQ(view.Origin().x, -200);
   EXPECT_EQ(view.Origin().y, -150);
+}
+
+// A registry key of this test's own, as the program's options key will hold the styles, made
+// for one test and gone after it (the program's own options stay untouched).
+class StylesKey {
+ public:
+  static constexpr const char* kPath = "Software\\Vellamoor\\PictorelEditorTest";
+  StylesKey() {
+    ::RegDeleteKeyA(HKEY_CURRENT_USER, kPath);
+    HKEY made = nullptr;
+    ::RegCreateKeyExA(HKEY_CURRENT_USER, kPath, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_QUERY_VALUE | KEY_SET_VALUE,
+                      nullptr, &made, nullptr);
+    key_.reset(made);
+  }
+  ~StylesKey() {
+    key_.reset();
+    ::RegDeleteKeyA(HKEY_CURRENT_USER, kPath);
+  }
+  HKEY get() const { return key_.get(); }
+
+ private:
+  handles::UniqueHandle<HKEY, ::RegCloseKey> key_;
+};
+
+TEST(EditorStyles, EachToolKeepsItsOwnAndWhatIsNotAStyleIsPassedOver) {
+  StylesKey key;
+  ASSERT_TRUE(key.get());
+  // Nothing kept: the tool's start style.
+  EXPECT_TRUE(editor::ReadStyle(key.get(), 'H') == StartStyle('H'));
+
+  Style chosen = StartStyle('R');
+  chosen.line = RGB(12, 34, 56);
+  chosen.filled = true;
+  chosen.fill = RGB(200, 100, 0);
+  chosen.width = 7.5f;
+  chosen.font = editor::Font{L"Courier New", 31.25f, true, true};
+  ASSERT_TRUE(editor::WriteStyle(key.get(), 'R', chosen));
+  EXPECT_TRUE(editor::ReadStyle(key.get(), 'R') == chosen);
+  EXPECT_TRUE(editor::ReadStyle(key.get(), 'E') == StartStyle('E'));  // each its own
+
+  // Damaged values: each bad part back to its start value, the sound parts kept.
+  auto set = [&](const char* name, DWORD type, const void* data, DWORD size) {
+    ASSERT_EQ(::RegSetValueExA(key.get(), name, 0, type, static_cast<const BYTE*>(data), size), ERROR_SUCCESS);
+  };
+  const DWORD tooWide = 1000000, notBool = 2;
+  set("EditorR.Width", REG_DWORD, &tooWide, sizeof tooWide);
+  set("EditorR.Bold", REG_DWORD, &notBool, sizeof notBool);
+  set("EditorR.Line", REG_SZ, "red", 4);
+  const wchar_t longFace[] = L"A face name far longer than any that a font can have";
+  ASSERT_EQ(::RegSetValueExW(key.get(), L"EditorR.Font", 0, REG_SZ, reinterpret_cast<const BYTE*>(longFace),
+                             sizeof longFace),
+            ERROR_SUCCESS);
+  Style read = editor::ReadStyle(key.get(), 'R');
+  Style start = StartStyle('R');
+  EXPECT_EQ(read.width, start.width);
+  EXPECT_EQ(read.font.bold, start.font.bold);
+  EXPECT_EQ(read.line, start.line);
+  EXPECT_TRUE(read.font.face == start.font.face);
+  EXPECT_EQ(read.fill, chosen.fill);
+  EXPECT_EQ(read.font.size, chosen.font.size);
+  EXPECT_TRUE(read.font.italic);
 }
 
 // The working copy's size limit, as if memory ran out, for one test.
