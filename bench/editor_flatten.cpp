@@ -178,19 +178,8 @@ int main(int argc, char** argv) {
       at = editor::PointF{at.x + 7, at.y + 3};
       const double start = bench::Now();
       pointer.Move(at);
-      composite.Update(*document);
-      RECT changed = editor::Union(pointer.TakeChanged(), document->TakeChanged());
-      const RECT part{std::max(changed.left, 0L), std::max(changed.top, 0L), std::min(changed.right, static_cast<LONG>(width)),
-                      std::min(changed.bottom, static_cast<LONG>(height))};
-      if (part.right > part.left && part.bottom > part.top) {
-        const editor::draw::Surface from = composite.Pixels().Pixels(), to = frame.Pixels();
-        for (LONG y = part.top; y < part.bottom; ++y)
-          std::memcpy(to.Row(y) + part.left, from.Row(y) + part.left, static_cast<size_t>(part.right - part.left) * 4);
-        editor::draw::Surface piece{reinterpret_cast<std::uint8_t*>(to.Row(part.top) + part.left), to.pitch,
-                                    part.right - part.left, part.bottom - part.top};
-        editor::draw::SurfacePainter over(piece, POINT{part.left, part.top});
-        if (pointer.Drawing()) pointer.Drawing()->Draw(over, editor::DrawContext{});
-      }
+      RECT changed = editor::Union(pointer.TakeChanged(), composite.Update(*document));
+      composite.Show(frame, changed, pointer.Drawing());
       moves.push_back(bench::Now() - start);
     }
     pointer.Cancel();

@@ -526,6 +526,46 @@ TEST(EditorView, ThePointerLandsOnThePixelItShowsAtEveryZoom) {
   EXPECT_EQ(view.Origin().y, -150);
 }
 
+TEST(EditorComposite, AFrameShownAgainWhereThingsChangedIsTheWholeRedrawn) {
+  auto document = Open(MakeSection(32, kWidth, kHeight));
+  document->Add(Drawn('E', {{20, 20}, {120, 90}}));
+  document->Add(Drawn('I', {{140, 100}}));
+  std::string problem;
+  editor::Composite composite = editor::Composite::Of(*document, problem);
+  ASSERT_TRUE(composite) << problem;
+  editor::Canvas frame = composite.Pixels().Copy();
+  editor::Interaction pointer(*document);
+  // What a window showing every pixel afresh would show, beside the frame kept move by move.
+  auto whole = [&] {
+    editor::Canvas all = composite.Pixels().Copy();
+    composite.Show(all, RECT{0, 0, kWidth, kHeight}, pointer.Drawing());
+    return testing_support::ReadBitmap(all.Bitmap()).data;
+  };
+  auto kept = [&] {
+    composite.Show(frame, editor::Union(pointer.TakeChanged(), composite.Update(*document)), pointer.Drawing());
+    return testing_support::ReadBitmap(frame.Bitmap()).data;
+  };
+  // The kept frame first: it brings the composite up to date.
+  auto Same = [&] {
+    std::vector<uint32_t> frameNow = kept();
+    return frameNow == whole();
+  };
+  const std::vector<PointF> path{{10, 60}, {30, 40.5f}, {50, 70}, {52.25f, 71}, {90, 30}, {130, 80}, {30, 110}};
+  for (char key : {'F', 'H', 'A', 'S', 'R', '\0'}) {
+    SCOPED_TRACE(key ? std::string(1, key) : std::string("move"));
+    pointer.SetTool(key);
+    pointer.Down(key ? path[0] : PointF{22, 55}, {});  // Select: on the ellipse's edge
+    for (size_t i = 1; i < path.size(); ++i) {
+      pointer.Move(path[i]);
+      ASSERT_TRUE(Same()) << i;
+    }
+    pointer.Up(path.back());
+    ASSERT_TRUE(Same());
+  }
+  document->Undo();
+  ASSERT_TRUE(Same());
+}
+
 // A registry key of this test's own, as the program's options key will hold the styles, made
 // for one test and gone after it (the program's own options stay untouched).
 class StylesKey {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "editor/draw/surfacepainter.h"
 
@@ -16,6 +17,26 @@ picture::Picture AsPicture(const Document& document, Canvas drawn, std::string& 
   if (drawn) flat = std::move(drawn).ToPicture(document.CaptureDepth() == 32 ? 32 : 24);
   if (!flat) problem = NoRoomToEdit(document.Width(), document.Height());
   return flat;
+}
+
+// Copies the part of `area` that lies on the pictures from `from` into `to` (both of one size);
+// none when no part does.
+std::optional<RECT> CopyPart(const Canvas& from, const Canvas& to, const RECT& area) {
+  const RECT part{std::max(area.left, 0L), std::max(area.top, 0L), std::min(area.right, static_cast<LONG>(to.Width())),
+                  std::min(area.bottom, static_cast<LONG>(to.Height()))};
+  if (part.right <= part.left || part.bottom <= part.top) return std::nullopt;
+  const draw::Surface source = from.Pixels(), target = to.Pixels();
+  const size_t bytes = static_cast<size_t>(part.right - part.left) * 4;
+  for (LONG y = part.top; y < part.bottom; ++y) std::memcpy(target.Row(y) + part.left, source.Row(y) + part.left, bytes);
+  return part;
+}
+
+// A painter that draws into `part` of `canvas` alone.
+draw::SurfacePainter PainterOver(const Canvas& canvas, const RECT& part) {
+  const draw::Surface all = canvas.Pixels();
+  const draw::Surface piece{reinterpret_cast<std::uint8_t*>(all.Row(part.top) + part.left), all.pitch,
+                            part.right - part.left, part.bottom - part.top};
+  return draw::SurfacePainter(piece, POINT{part.left, part.top});
 }
 
 }  // namespace
@@ -42,22 +63,26 @@ Composite Composite::Of(const Document& document, std::string& problem) {
   return composite;
 }
 
-void Composite::Update(Document& document) {
+RECT Composite::Update(Document& document) {
   RECT changed = document.TakeChanged();
   if (changed.right > changed.left && changed.bottom > changed.top) Redraw(document, changed);
+  return changed;
 }
 
 void Composite::Redraw(const Document& document, const RECT& area) {
-  const RECT part{std::max(area.left, 0L), std::max(area.top, 0L), std::min(area.right, static_cast<LONG>(canvas_.Width())),
-                  std::min(area.bottom, static_cast<LONG>(canvas_.Height()))};
-  if (!canvas_ || part.right <= part.left || part.bottom <= part.top) return;
-  const draw::Surface all = canvas_.Pixels(), base = document.Base().Pixels();
-  const size_t bytes = static_cast<size_t>(part.right - part.left) * 4;
-  for (LONG y = part.top; y < part.bottom; ++y) std::memcpy(all.Row(y) + part.left, base.Row(y) + part.left, bytes);
-  draw::Surface piece{reinterpret_cast<std::uint8_t*>(all.Row(part.top) + part.left), all.pitch, part.right - part.left,
-                      part.bottom - part.top};
-  draw::SurfacePainter painter(piece, POINT{part.left, part.top});
-  document.Draw(painter, &part);
+  if (!canvas_) return;
+  std::optional<RECT> part = CopyPart(document.Base(), canvas_, area);
+  if (!part) return;
+  draw::SurfacePainter painter = PainterOver(canvas_, *part);
+  document.Draw(painter, &*part);
+}
+
+void Composite::Show(const Canvas& frame, const RECT& area, const Mark* over) const {
+  if (!canvas_) return;
+  std::optional<RECT> part = CopyPart(canvas_, frame, area);
+  if (!part || !over) return;
+  draw::SurfacePainter painter = PainterOver(frame, *part);
+  over->Draw(painter, DrawContext{});
 }
 
 picture::Picture Composite::ToPicture(const Document& document, std::string& problem) const {

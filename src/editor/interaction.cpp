@@ -70,9 +70,7 @@ void Interaction::Move(PointF at) {
   at = Whole(at);
   switch (mode_) {
     case Mode::Drawing:
-      Show(drawing_->Bounds());
-      drawing_->Move(at);
-      Show(drawing_->Bounds());
+      Show(drawing_->Move(at));
       break;
     case Mode::Moving: {
       const PointF by{at.x - start_.x - moved_.x, at.y - start_.y - moved_.y};

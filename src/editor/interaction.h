@@ -1,7 +1,7 @@
 // What the pointer and the keys do to the document, apart from any window: the window turns
-// its messages into picture points and calls these, then repaints what TakeChanged names
-// (and the document's own TakeChanged) from the composite, with the mark being drawn and the
-// selection's band over it.
+// its messages into picture points and calls these, then shows again what TakeChanged names
+// and what the composite's Update redrew, with the mark being drawn and the selection's band
+// over it (Composite::Show).
 //
 // With a tool, a drag draws a new mark: a preview until the button is released, then one step
 // of the history. With no tool (Select), a press on a selected mark's grip resizes it, on a

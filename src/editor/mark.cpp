@@ -6,8 +6,11 @@ namespace editor {
 
 void Mark::Start(PointF at) { points_ = {at, at}; }
 
-void Mark::Move(PointF to) {
-  if (points_.size() >= 2) points_[1] = to;
+// The second point follows the pointer (the only one, for a mark of one point).
+RECT Mark::Move(PointF to) {
+  const RECT before = Bounds();
+  if (!points_.empty()) points_[points_.size() == 1 ? 0 : 1] = to;
+  return Union(before, Bounds());
 }
 
 bool Mark::End() { return HasArea(points_); }

@@ -27,10 +27,11 @@ class Mark {
   // The tool's key ('R' for a rectangle, ...), as the tool table lists it.
   virtual char Key() const = 0;
 
-  // Drawn by the pointer: pressed at `at`, dragged to `to`, released. End answers whether
-  // the mark is worth keeping (a click without a drag makes no rectangle).
+  // Drawn by the pointer: pressed at `at`, dragged to `to`, released. Move answers the pixels
+  // whose drawing it may have changed; End whether the mark is worth keeping (a click without
+  // a drag makes no rectangle).
   virtual void Start(PointF at);
-  virtual void Move(PointF to);
+  virtual RECT Move(PointF to);
   virtual bool End();
 
   virtual void Draw(Painter& painter, const DrawContext& context) const = 0;

@@ -18,7 +18,7 @@ class PathMark : public MarkOf<PathMark> {
 
   char Key() const override { return key_; }
   void Start(PointF at) override;
-  void Move(PointF to) override;
+  RECT Move(PointF to) override;
   bool End() override;
   void Draw(Painter& painter, const DrawContext& context) const override;
   RECT Bounds() const override { return StrokeBounds(points_, style_.width); }

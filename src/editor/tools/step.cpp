@@ -14,7 +14,6 @@ class StepMark : public MarkOf<StepMark> {
   char Key() const override { return 'I'; }
 
   void Start(PointF at) override { points_ = {at}; }
-  void Move(PointF to) override { points_[0] = to; }
   bool End() override { return true; }  // a click places one
 
   void Draw(Painter& painter, const DrawContext& context) const override {
