@@ -1,0 +1,195 @@
+// Editor flattening benchmark: a picture of a 4K monitor (or any size) with 100 marks, ten of
+// every tool at sizes a user draws them, flattened into one picture as a save does.
+//
+//   bench_editor_flatten [--size WxH] [--runs N] [--out FILE.bmp]
+//
+// Prints the median and the least time of:
+//   flatten    every mark drawn afresh onto a copy of the capture (Flatten)
+//   kept       the picture from the composite that edits keep up to date, as a save takes it
+//              (Composite::ToPicture): one copy of the pixels
+//   take       the same handed over without a copy, for a save that ends the editing
+//              (Composite::Take), the composite made again afterwards (not timed)
+//   move       one mark moved by a pixel and the composite brought up to date (Update)
+//   copy       the copy of the capture's pixels alone, the part that no mark changes
+// and each tool's share of drawing every mark. Then drawing a rectangle, an arrow and a
+// freehand line over the marks, as the window will: per pointer move, what changed is copied
+// from the composite into a frame of the window's pixels (at actual size) and the mark being
+// drawn painted over it (median and p95 per move; the frame's way to the screen not counted). --out writes the flattened picture, to look at.
+#include <windows.h>
+#include <ole2.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "editor/document.h"
+#include "editor/draw/surfacepainter.h"
+#include "editor/flatten.h"
+#include "editor/interaction.h"
+#include "editor/toolbox.h"
+#include "picture/savepicture.h"
+#include "timing.h"
+
+namespace {
+
+// A 32-bit picture as a grab makes it, with something in every pixel.
+picture::Picture Capture(int width, int height) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!bitmap) return picture::Picture{};
+  auto* pixel = static_cast<unsigned*>(bits);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) *pixel++ = static_cast<unsigned>((x * 255 / width) << 16 | (y * 255 / height) << 8 | ((x ^ y) & 0xFF));
+  return picture::Picture::FromHandles(bitmap, nullptr);
+}
+
+// The same marks on every run: a small generator of our own, seeded.
+struct Random {
+  unsigned state = 12345;
+  float Next(float from, float to) {
+    state = state * 1103515245u + 12345u;
+    return from + (to - from) * static_cast<float>((state >> 8) & 0xFFFF) / 65535.0f;
+  }
+};
+
+void AddMarks(editor::Document& document, int perTool) {
+  Random random;
+  const float w = static_cast<float>(document.Width()), h = static_cast<float>(document.Height());
+  for (const editor::Tool& tool : editor::Tools()) {
+    for (int i = 0; i < perTool; ++i) {
+      auto mark = tool.make(tool.start());
+      editor::PointF at{random.Next(0, w - 100), random.Next(0, h - 100)};
+      mark->Start(at);
+      if (tool.key == 'F' || tool.key == 'H') {
+        // A scribble of 60 moves.
+        editor::PointF p = at;
+        for (int step = 0; step < 60; ++step) {
+          p = editor::PointF{p.x + random.Next(-4, 12), p.y + random.Next(-8, 8)};
+          mark->Move(p);
+        }
+      } else {
+        mark->Move(editor::PointF{at.x + random.Next(60, 600), at.y + random.Next(40, 400)});
+      }
+      mark->End();
+      mark->SetWords(L"A few words of text\nover two lines");
+      document.Add(std::move(mark));
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int width = 3840, height = 2160, runs = 20;
+  std::string out;
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--size") && i + 1 < argc) {
+      if (std::sscanf(argv[++i], "%dx%d", &width, &height) != 2) return 2;
+    } else if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) {
+      runs = std::atoi(argv[++i]);
+    } else if (!std::strcmp(argv[i], "--out") && i + 1 < argc) {
+      out = argv[++i];
+    } else {
+      std::fprintf(stderr, "usage: bench_editor_flatten [--size WxH] [--runs N] [--out FILE.bmp]\n");
+      return 2;
+    }
+  }
+  ::OleInitialize(nullptr);
+  picture::Picture capture = Capture(width, height);
+  std::string problem;
+  auto document = editor::Document::Open(capture, problem);
+  if (!document) {
+    std::fprintf(stderr, "%s\n", problem.c_str());
+    return 1;
+  }
+  AddMarks(*document, 10);
+
+  editor::Composite composite = editor::Composite::Of(*document, problem);
+  if (!composite) {
+    std::fprintf(stderr, "%s\n", problem.c_str());
+    return 1;
+  }
+  std::vector<double> flatten, kept, take, move, copy;
+  picture::Picture flat;
+  for (int run = 0; run < runs; ++run) {
+    double start = bench::Now();
+    flat = editor::Flatten(*document, problem);
+    flatten.push_back(bench::Now() - start);
+    start = bench::Now();
+    picture::Picture saved = composite.ToPicture(*document, problem);
+    kept.push_back(bench::Now() - start);
+    if (!flat || !saved) {
+      std::fprintf(stderr, "%s\n", problem.c_str());
+      return 1;
+    }
+    start = bench::Now();
+    picture::Picture taken = std::move(composite).Take(*document, problem);
+    take.push_back(bench::Now() - start);
+    composite = editor::Composite::Of(*document, problem);
+    if (!taken || !composite) {
+      std::fprintf(stderr, "%s\n", problem.c_str());
+      return 1;
+    }
+    const editor::MarkId id = document->IdAt(static_cast<size_t>(run) % document->Count());
+    start = bench::Now();
+    document->Move({id}, 1, 0);
+    composite.Update(*document);
+    move.push_back(bench::Now() - start);
+    start = bench::Now();
+    editor::Canvas bare = document->Base().Copy();
+    copy.push_back(bench::Now() - start);
+  }
+  auto least = [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); };
+  std::printf("%dx%d with %zu marks, %d runs (median / least, ms):\n", width, height, document->Count(), runs);
+  std::printf("  flatten %.1f / %.1f   kept %.1f / %.1f   take %.2f / %.2f   move %.2f / %.2f   copy %.1f / %.1f\n",
+              bench::Median(flatten), least(flatten), bench::Median(kept), least(kept), bench::Median(take), least(take),
+              bench::Median(move), least(move), bench::Median(copy), least(copy));
+  // Where the time goes: each tool's ten marks drawn onto one canvas.
+  editor::Canvas canvas = document->Base().Copy();
+  editor::draw::SurfacePainter painter(canvas.Pixels());
+  for (const editor::Tool& tool : editor::Tools()) {
+    double start = bench::Now();
+    for (size_t i = 0; i < document->Count(); ++i)
+      if (document->At(i).Key() == tool.key) document->At(i).Draw(painter, editor::DrawContext{});
+    std::printf("  %-14s %6.2f ms\n", tool.name, bench::Now() - start);
+  }
+  // Per pointer move while drawing.
+  editor::Canvas frame = composite.Pixels().Copy();
+  if (!frame) return 1;
+  editor::Interaction pointer(*document);
+  for (char key : {'R', 'A', 'F'}) {
+    pointer.SetTool(key);
+    std::vector<double> moves;
+    editor::PointF at{static_cast<float>(width) / 5, static_cast<float>(height) / 5};
+    pointer.Down(at, {});
+    pointer.TakeChanged();
+    for (int i = 0; i < 300; ++i) {
+      at = editor::PointF{at.x + 7, at.y + 3};
+      const double start = bench::Now();
+      pointer.Move(at);
+      RECT changed = editor::Union(pointer.TakeChanged(), composite.Update(*document));
+      composite.Show(frame, changed, pointer.Drawing());
+      moves.push_back(bench::Now() - start);
+    }
+    pointer.Cancel();
+    std::sort(moves.begin(), moves.end());
+    std::printf("  drawing %-9s per move: median %.2f ms, p95 %.2f ms (%zu moves)\n", editor::ToolFor(key)->name,
+                bench::Median(moves), moves[moves.size() * 95 / 100], moves.size());
+  }
+  if (!out.empty() && !picture::SavePicture(flat, out).ok) {
+    std::fprintf(stderr, "could not write %s\n", out.c_str());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,252 @@
+#include "editor/document.h"
+
+#include <algorithm>
+#include <map>
+
+namespace editor {
+
+namespace {
+
+bool Meets(const RECT& a, const RECT& b) {
+  RECT both;
+  return ::IntersectRect(&both, &a, &b) != FALSE;
+}
+
+int Depth(const picture::Picture& picture) {
+  BITMAP info{};
+  return ::GetObjectA(picture.Bitmap(), sizeof info, &info) ? info.bmBitsPixel : 0;
+}
+
+}  // namespace
+
+std::unique_ptr<Document> Document::Open(const picture::Picture& capture, std::string& problem) {
+  SIZE size = capture.PixelSize();
+  Canvas base = Canvas::Of(capture);
+  if (!base) {
+    problem = NoRoomToEdit(size.cx, size.cy);
+    return nullptr;
+  }
+  return std::unique_ptr<Document>(new Document(capture, std::move(base), Depth(capture)));
+}
+
+Document::Document(const picture::Picture& capture, Canvas base, int depth)
+    : capture_(capture), base_(std::move(base)), depth_(depth) {}
+
+const Mark* Document::Find(MarkId id) const {
+  std::optional<size_t> index = IndexOf(id);
+  return index ? marks_[*index].mark.get() : nullptr;
+}
+
+std::optional<size_t> Document::IndexOf(MarkId id) const {
+  for (size_t i = 0; i < marks_.size(); ++i)
+    if (marks_[i].id == id) return i;
+  return std::nullopt;
+}
+
+void Document::Draw(Painter& painter, const RECT* area) const {
+  // Each tool counts its own marks in the order they were made: ids grow with time.
+  std::map<char, std::vector<MarkId>> made;
+  for (const Entry& entry : marks_) made[entry.mark->Key()].push_back(entry.id);
+  for (auto& kind : made) std::sort(kind.second.begin(), kind.second.end());
+  for (const Entry& entry : marks_) {
+    if (area && !Meets(entry.mark->Bounds(), *area)) continue;
+    const std::vector<MarkId>& same = made[entry.mark->Key()];
+    DrawContext context;
+    context.ordinal = static_cast<int>(std::lower_bound(same.begin(), same.end(), entry.id) - same.begin()) + 1;
+    entry.mark->Draw(painter, context);
+  }
+}
+
+template <typename Edit>
+void Document::Change(const std::vector<MarkId>& ids, Edit edit, bool dragged) {
+  // Moves and resizes of the drag's own marks are part of its step; anything else ends it.
+  const bool partOfDrag =
+      dragged && open_ && std::all_of(ids.begin(), ids.end(), [&](MarkId id) {
+        return std::find(openIds_.begin(), openIds_.end(), id) != openIds_.end();
+      });
+  if (!partOfDrag) Commit();
+  Snapshot before = Take(marks_, ids);
+  if (!edit()) return;
+  Snapshot after = Take(marks_, ids);
+  Touched(before, after);
+  if (partOfDrag)
+    openChanged_ = true;
+  else
+    history_.Record(std::move(before), std::move(after));
+  KeepSelectionPresent();
+}
+
+void Document::Begin(const std::vector<MarkId>& ids) {
+  Commit();
+  openIds_ = Present(ids);
+  open_ = Take(marks_, openIds_);
+  openChanged_ = false;
+}
+
+void Document::Commit() {
+  if (!open_) return;
+  if (openChanged_) history_.Record(std::move(*open_), Take(marks_, openIds_));
+  open_.reset();
+  openIds_.clear();
+  openChanged_ = false;
+}
+
+std::vector<MarkId> Document::Present(const std::vector<MarkId>& ids) const {
+  std::vector<MarkId> present;
+  for (MarkId id : ids)
+    if (IndexOf(id) && std::find(present.begin(), present.end(), id) == present.end()) present.push_back(id);
+  return present;
+}
+
+MarkId Document::Add(std::unique_ptr<Mark> mark) {
+  if (!mark) return 0;
+  MarkId id = nextId_++;
+  Change({id}, [&] {
+    marks_.push_back(Entry{id, std::move(mark)});
+    return true;
+  });
+  return id;
+}
+
+void Document::Delete(const std::vector<MarkId>& ids) {
+  std::vector<MarkId> present = Present(ids);
+  Change(present, [&] {
+    for (MarkId id : present) marks_.erase(marks_.begin() + static_cast<std::ptrdiff_t>(*IndexOf(id)));
+    return !present.empty();
+  });
+}
+
+void Document::Move(const std::vector<MarkId>& ids, float dx, float dy) {
+  std::vector<MarkId> present = Present(ids);
+  Change(present, [&] {
+    for (MarkId id : present) marks_[*IndexOf(id)].mark->Offset(dx, dy);
+    return !present.empty() && (dx != 0 || dy != 0);
+  }, true);
+}
+
+void Document::Reframe(MarkId id, const RectF& to) {
+  std::vector<MarkId> present = Present({id});
+  Change(present, [&] {
+    if (present.empty()) return false;
+    Mark& mark = *marks_[*IndexOf(id)].mark;
+    RectF from = mark.Frame();
+    if (from.left == to.left && from.top == to.top && from.right == to.right && from.bottom == to.bottom) return false;
+    mark.Reframe(from, to);
+    return true;
+  }, true);
+}
+
+void Document::Restyle(const std::vector<MarkId>& ids, const Style& style) {
+  std::vector<MarkId> present = Present(ids);
+  Change(present, [&] {
+    bool changed = false;
+    for (MarkId id : present) {
+      Mark& mark = *marks_[*IndexOf(id)].mark;
+      if (mark.GetStyle() == style) continue;
+      mark.SetStyle(style);
+      changed = true;
+    }
+    return changed;
+  });
+}
+
+void Document::SetWords(MarkId id, const std::wstring& words) {
+  std::vector<MarkId> present = Present({id});
+  Change(present, [&] {
+    if (present.empty()) return false;
+    Mark& mark = *marks_[*IndexOf(id)].mark;
+    if (!mark.Words() || *mark.Words() == words) return false;
+    return mark.SetWords(words);
+  });
+}
+
+void Document::BringToFront(const std::vector<MarkId>& ids) { Restack(ids, true); }
+void Document::SendToBack(const std::vector<MarkId>& ids) { Restack(ids, false); }
+
+void Document::Restack(const std::vector<MarkId>& ids, bool toFront) {
+  std::vector<MarkId> present = Present(ids);
+  Change(present, [&] {
+    std::vector<MarkId> order;
+    for (const Entry& entry : marks_) order.push_back(entry.id);
+    // The chosen marks keep their order among themselves, all above (or below) the rest.
+    auto chosen = [&](const Entry& entry) {
+      return std::find(present.begin(), present.end(), entry.id) != present.end();
+    };
+    if (toFront)
+      std::stable_partition(marks_.begin(), marks_.end(), [&](const Entry& entry) { return !chosen(entry); });
+    else
+      std::stable_partition(marks_.begin(), marks_.end(), chosen);
+    for (size_t i = 0; i < marks_.size(); ++i)
+      if (marks_[i].id != order[i]) return true;
+    return false;
+  });
+}
+
+bool Document::Undo() {
+  Commit();
+  const History::Step* step = history_.Undo(marks_);
+  if (step) Touched(step->before, step->after);
+  KeepSelectionPresent();
+  return step != nullptr;
+}
+
+bool Document::Redo() {
+  Commit();
+  const History::Step* step = history_.Redo(marks_);
+  if (step) Touched(step->before, step->after);
+  KeepSelectionPresent();
+  return step != nullptr;
+}
+
+void Document::Touched(const Snapshot& before, const Snapshot& after) {
+  std::vector<char> renumbered;
+  for (const Snapshot* snapshot : {&before, &after})
+    for (size_t i = 0; i < snapshot->items.size(); ++i) {
+      const Mark* mark = snapshot->items[i].mark.get();
+      if (!mark) continue;
+      changed_ = Union(changed_, mark->Bounds());
+      // A mark that came or went renumbers the others of its tool.
+      if (!before.items[i].mark != !after.items[i].mark) renumbered.push_back(mark->Key());
+    }
+  for (const Entry& entry : marks_)
+    if (std::find(renumbered.begin(), renumbered.end(), entry.mark->Key()) != renumbered.end())
+      changed_ = Union(changed_, entry.mark->Bounds());
+}
+
+std::optional<MarkId> Document::HitTest(PointF at, float tolerance) const {
+  for (size_t i = marks_.size(); i-- > 0;)
+    if (marks_[i].mark->Hit(at, tolerance)) return marks_[i].id;
+  return std::nullopt;
+}
+
+std::vector<MarkId> Document::Within(const RectF& area) const {
+  std::vector<MarkId> inside;
+  for (const Entry& entry : marks_) {
+    RectF frame = entry.mark->Frame();
+    if (area.Contains(PointF{frame.left, frame.top}) && area.Contains(PointF{frame.right, frame.bottom}))
+      inside.push_back(entry.id);
+  }
+  return inside;
+}
+
+bool Document::IsSelected(MarkId id) const {
+  return std::find(selection_.begin(), selection_.end(), id) != selection_.end();
+}
+
+void Document::Select(const std::vector<MarkId>& ids) { selection_ = Present(ids); }
+
+void Document::Toggle(MarkId id) {
+  if (IsSelected(id))
+    selection_.erase(std::find(selection_.begin(), selection_.end(), id));
+  else if (IndexOf(id))
+    selection_.push_back(id);
+}
+
+void Document::SelectAll() {
+  selection_.clear();
+  for (const Entry& entry : marks_) selection_.push_back(entry.id);
+}
+
+void Document::KeepSelectionPresent() { selection_ = Present(selection_); }
+
+}  // namespace editor

@@ -1,0 +1,61 @@
+// The undo history: each step a patch of the marks it changed (their state before and after,
+// and where they stood in the stack), never a copy of the picture or of untouched marks.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "editor/mark.h"
+
+namespace editor {
+
+using MarkId = std::uint32_t;
+
+// The marks from back to front, each with the id it keeps for its whole life.
+struct Entry {
+  MarkId id;
+  std::unique_ptr<Mark> mark;
+};
+using MarkList = std::vector<Entry>;
+
+// The state of some marks at one moment: a copy of each and its place in the stack; a mark
+// that is not there (not yet drawn, or deleted) has no copy.
+struct Snapshot {
+  struct Item {
+    MarkId id;
+    std::unique_ptr<Mark> mark;  // nullptr: not in the list
+    size_t index;
+  };
+  std::vector<Item> items;
+};
+
+// The state of `ids` in `marks` as it is now.
+Snapshot Take(const MarkList& marks, const std::vector<MarkId>& ids);
+// Puts the marks of a snapshot back as they were in it; the other marks keep their order.
+void Restore(MarkList& marks, const Snapshot& snapshot);
+
+class History {
+ public:
+  struct Step {
+    Snapshot before;
+    Snapshot after;
+  };
+
+  // A step done: what its marks were before and are now. Redo is gone after it.
+  void Record(Snapshot before, Snapshot after);
+  bool CanUndo() const { return done_ > 0; }
+  bool CanRedo() const { return done_ < steps_.size(); }
+  // Undo puts the marks of the last step done back as they were before it; Redo does it again.
+  // Each answers the step, or nullptr when there was none.
+  const Step* Undo(MarkList& marks);
+  const Step* Redo(MarkList& marks);
+  // How many steps are done: the same count means the same marks.
+  size_t Position() const { return done_; }
+
+ private:
+  std::vector<Step> steps_;
+  size_t done_ = 0;
+};
+
+}  // namespace editor

@@ -1,0 +1,131 @@
+#include "editor/interaction.h"
+
+#include <cmath>
+
+#include "editor/toolbox.h"
+
+namespace editor {
+
+void Interaction::SetTool(char key) {
+  Cancel();
+  tool_ = ToolFor(key) ? key : 0;
+}
+
+Style& Interaction::StyleOf(char key) {
+  auto found = styles_.find(key);
+  if (found == styles_.end()) {
+    const Tool* tool = ToolFor(key);
+    found = styles_.emplace(key, tool ? tool->start() : Style{}).first;
+  }
+  return found->second;
+}
+
+PointF Interaction::Whole(PointF p) { return PointF{std::round(p.x), std::round(p.y)}; }
+
+void Interaction::ShowBand() {
+  if (band_) Show(PixelBounds(*band_, 1));
+}
+
+void Interaction::Down(PointF at, Modifiers modifiers) {
+  Cancel();
+  at = Whole(at);
+  start_ = at;
+  if (tool_) {
+    drawing_ = MakeMark(tool_, StyleOf(tool_));
+    drawing_->Start(at);
+    Show(drawing_->Bounds());
+    mode_ = Mode::Drawing;
+    return;
+  }
+  const std::vector<MarkId>& selection = document_.Selection();
+  if (selection.size() == 1 && !modifiers.shift) {
+    const RectF frame = document_.Find(selection[0])->Frame();
+    grip_ = GripAt(frame, at, tolerance_);
+    if (grip_ >= 0) {
+      resizing_ = selection[0];
+      startFrame_ = frame;
+      document_.Begin({resizing_});
+      mode_ = Mode::Resizing;
+      return;
+    }
+  }
+  std::optional<MarkId> hit = document_.HitTest(at, tolerance_);
+  if (hit && modifiers.shift) {
+    document_.Toggle(*hit);
+    return;
+  }
+  if (hit) {
+    if (!document_.IsSelected(*hit)) document_.Select({*hit});
+    document_.Begin(document_.Selection());
+    moved_ = PointF{};
+    mode_ = Mode::Moving;
+    return;
+  }
+  if (!modifiers.shift) document_.Select({});
+  band_ = RectF{at.x, at.y, at.x, at.y};
+  mode_ = Mode::Banding;
+}
+
+void Interaction::Move(PointF at) {
+  at = Whole(at);
+  switch (mode_) {
+    case Mode::Drawing:
+      Show(drawing_->Move(at));
+      break;
+    case Mode::Moving: {
+      const PointF by{at.x - start_.x - moved_.x, at.y - start_.y - moved_.y};
+      document_.Move(document_.Selection(), by.x, by.y);
+      moved_ = PointF{at.x - start_.x, at.y - start_.y};
+      break;
+    }
+    case Mode::Resizing:
+      document_.Reframe(resizing_, DragGrip(startFrame_, grip_, at));
+      break;
+    case Mode::Banding:
+      ShowBand();
+      band_ = Normalised(start_, at);
+      ShowBand();
+      break;
+    case Mode::Idle:
+      break;
+  }
+}
+
+void Interaction::Up(PointF at) {
+  Move(at);
+  switch (mode_) {
+    case Mode::Drawing: {
+      Show(drawing_->Bounds());
+      std::unique_ptr<Mark> mark = std::move(drawing_);
+      if (mark->End()) document_.Select({document_.Add(std::move(mark))});
+      break;
+    }
+    case Mode::Moving:
+    case Mode::Resizing:
+      document_.Commit();
+      break;
+    case Mode::Banding: {
+      std::vector<MarkId> chosen = document_.Selection();
+      for (MarkId id : document_.Within(*band_))
+        if (!document_.IsSelected(id)) chosen.push_back(id);
+      document_.Select(chosen);
+      ShowBand();
+      band_.reset();
+      break;
+    }
+    case Mode::Idle:
+      break;
+  }
+  mode_ = Mode::Idle;
+}
+
+void Interaction::Cancel() {
+  if (drawing_) Show(drawing_->Bounds());
+  drawing_.reset();
+  ShowBand();
+  band_.reset();
+  document_.Commit();
+  mode_ = Mode::Idle;
+}
+
+}  // namespace editor

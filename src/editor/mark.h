@@ -1,0 +1,78 @@
+// A mark on the picture: an object until the picture is flattened. Each tool's marks are a
+// class in a file of its own (tools/); they share this small interface and know nothing of
+// one another, of the document or of any window.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "editor/geometry.h"
+#include "editor/painter.h"
+#include "editor/style.h"
+
+namespace editor {
+
+// What a mark learns of the others when it is drawn.
+struct DrawContext {
+  int ordinal = 1;  // 1 for the oldest mark of its tool, 2 for the next, ...
+};
+
+class Mark {
+ public:
+  explicit Mark(const Style& style) : style_(style) {}
+  virtual ~Mark() = default;
+
+  // The tool's key ('R' for a rectangle, ...), as the tool table lists it.
+  virtual char Key() const = 0;
+
+  // Drawn by the pointer: pressed at `at`, dragged to `to`, released. Move answers the pixels
+  // whose drawing it may have changed; End whether the mark is worth keeping (a click without
+  // a drag makes no rectangle).
+  virtual void Start(PointF at);
+  virtual RECT Move(PointF to);
+  virtual bool End();
+
+  virtual void Draw(Painter& painter, const DrawContext& context) const = 0;
+  // Every pixel that Draw may change, from the mark's own data alone.
+  virtual RECT Bounds() const = 0;
+  // Whether a click at `at` picks the mark, `tolerance` pixels around what it draws.
+  virtual bool Hit(PointF at, float tolerance) const = 0;
+  virtual std::unique_ptr<Mark> Copy() const = 0;
+
+  // The rectangle that the resize handles frame; Reframe maps the mark from `from` onto `to`.
+  virtual RectF Frame() const;
+  virtual void Reframe(const RectF& from, const RectF& to);
+  void Offset(float dx, float dy);
+
+  const Style& GetStyle() const { return style_; }
+  void SetStyle(const Style& style) { style_ = style; }
+  // The words of a mark that shows words (text, speech bubble); false for the others.
+  virtual bool SetWords(const std::wstring& words);
+  virtual const std::wstring* Words() const { return nullptr; }
+
+  const Contour& Points() const { return points_; }
+
+ protected:
+  Mark(const Mark&) = default;
+  Mark& operator=(const Mark&) = default;
+
+  Style style_;
+  Contour points_;  // the mark's defining points: two corners of a frame, a line's ends, a path
+};
+
+// Copy() for a mark class, once for all of them.
+template <typename Derived>
+class MarkOf : public Mark {
+ public:
+  using Mark::Mark;
+  std::unique_ptr<Mark> Copy() const override { return std::make_unique<Derived>(static_cast<const Derived&>(*this)); }
+};
+
+// A mark framed by two corners (rectangle, ellipse, redact, text): the frame it covers.
+RectF CornersFrame(const Contour& points);
+// Whether two corners make a shape at all: at least a pixel each way.
+bool HasArea(const Contour& points);
+
+}  // namespace editor

@@ -1,0 +1,46 @@
+// What a mark draws with. The marks describe shapes in picture pixels; a painter turns them
+// into pixels (the flattening's and the editor window's), so that no mark knows a pixel format.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "editor/geometry.h"
+#include "editor/style.h"
+
+namespace editor {
+
+// How a colour goes onto what is below it.
+enum class Blend {
+  Normal,  // covers it
+  Darken,  // each channel the darker of the two: a marker over text leaves the text as it was
+};
+
+struct Paint {
+  COLORREF colour = RGB(0, 0, 0);
+  Blend blend = Blend::Normal;
+};
+
+enum class TextAlign { Left, Centre };
+
+class Painter {
+ public:
+  virtual ~Painter() = default;
+  // Whole pixels, every one of them fully: nothing of what was there shows through.
+  virtual void FillPixels(const RECT& pixels, const Paint& paint) = 0;
+  // Smooth-edged shapes. Contours are filled by the nonzero rule, so a contour turning the
+  // other way inside another one is a hole; every pixel is painted once, however many
+  // contours cover it.
+  virtual void FillRectangle(const RectF& rect, const Paint& paint) = 0;
+  virtual void FillPolygon(const std::vector<Contour>& contours, const Paint& paint) = 0;
+  // A line `width` pixels wide along the points, with round ends and joins; painted once
+  // where it crosses itself.
+  virtual void Stroke(const Contour& points, bool closed, float width, const Paint& paint) = 0;
+  // Words in `font`, wrapped to the box's width and cut off at its edges.
+  virtual void Text(const std::wstring& words, const Font& font, const RECT& box, TextAlign align,
+                    const Paint& paint) = 0;
+};
+
+}  // namespace editor

@@ -1,0 +1,660 @@
+// The editor's document and its flattening, without a window: every tool's marks in the
+// picture and nowhere else, the colours along a rectangle and inside a redact box, the step
+// markers' numbers, the undo history, the stack of marks, low-depth pictures, and a picture
+// too large to edit.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "editor/canvas.h"
+#include "editor/document.h"
+#include "editor/flatten.h"
+#include "editor/interaction.h"
+#include "editor/styles.h"
+#include "editor/toolbox.h"
+#include "editor/view.h"
+#include "handles/handle.h"
+#include "support/testing.h"
+
+namespace {
+
+using editor::Document;
+using editor::Mark;
+using editor::MarkId;
+using editor::PointF;
+using editor::RectF;
+using editor::Style;
+using testing_support::MakeSection;
+using testing_support::Pixels;
+using testing_support::PixelOf;
+using testing_support::ReadPicture;
+
+constexpr int kWidth = 160, kHeight = 120;
+
+std::unique_ptr<Document> Open(const picture::Picture& capture) {
+  std::string problem;
+  auto document = Document::Open(capture, problem);
+  EXPECT_TRUE(document) << problem;
+  return document;
+}
+
+Style StartStyle(char key) { return editor::ToolFor(key)->start(); }
+
+// A mark of the tool of `key` as a drag through `path` makes it.
+std::unique_ptr<Mark> Drawn(char key, const std::vector<PointF>& path, const Style& style) {
+  auto mark = editor::MakeMark(key, style);
+  mark->Start(path[0]);
+  for (size_t i = 1; i < path.size(); ++i) mark->Move(path[i]);
+  EXPECT_TRUE(mark->End()) << key;
+  return mark;
+}
+std::unique_ptr<Mark> Drawn(char key, const std::vector<PointF>& path) { return Drawn(key, path, StartStyle(key)); }
+
+picture::Picture FlatPicture(const Document& document) {
+  std::string problem;
+  picture::Picture flat = editor::Flatten(document, problem);
+  EXPECT_TRUE(flat) << problem;
+  return flat;
+}
+Pixels Flat(const Document& document) { return ReadPicture(FlatPicture(document)); }
+
+int Depth(const picture::Picture& picture) {
+  BITMAP info{};
+  ::GetObjectA(picture.Bitmap(), sizeof info, &info);
+  return info.bmBitsPixel;
+}
+
+bool In(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+
+struct Differences {
+  int inside = 0;
+  int outside = 0;
+};
+Differences Compare(const Pixels& base, const Pixels& flat, const RECT& bounds) {
+  Differences found;
+  for (int y = 0; y < base.height; ++y)
+    for (int x = 0; x < base.width; ++x)
+      if (base.at(x, y) != flat.at(x, y)) ++(In(bounds, x, y) ? found.inside : found.outside);
+  return found;
+}
+
+TEST(EditorFlatten, EveryToolDrawsWithinItsBoundsAndNowhereElse) {
+  struct Case {
+    char key;
+    std::vector<PointF> path;
+    const wchar_t* words;
+  };
+  const Case cases[] = {
+      {'R', {{20, 20}, {90, 70}}, nullptr},
+      {'E', {{20.5f, 20.25f}, {90.3f, 70.7f}}, nullptr},
+      {'E', {{-40, -30}, {60, 50}}, nullptr},  // partly off the picture
+      {'L', {{10, 100}, {150, 15}}, nullptr},
+      {'L', {{-30, -20}, {60, 200}}, nullptr},  // through the picture, both ends off it
+      {'A', {{10, 100}, {150.5f, 15.5f}}, nullptr},
+      {'A', {{100, 60}, {98, 61}}, nullptr},  // shorter than its head
+      {'F', {{10, 10}, {40, 60}, {80, 20}, {82, 21}, {120, 90}, {150, 30}}, nullptr},
+      {'H', {{10, 50}, {150, 55}}, nullptr},
+      {'T', {{20, 20}, {140, 60}}, L"Hello, \u041f\u0440\u0438\u0432\u0435\u0442"},
+      {'T', {{70, 90}}, L"click"},  // a click opens a box of a line
+      {'S', {{30, 10}, {130, 60}}, L"Look here"},
+      {'I', {{80, 60}}, nullptr},
+      {'I', {{155, 115}}, nullptr},  // at the corner
+      {'D', {{33.3f, 44.4f}, {99.6f, 88.8f}}, nullptr},
+  };
+  picture::Picture capture = MakeSection(32, kWidth, kHeight);
+  Pixels base = ReadPicture(capture);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(1, c.key) + " from (" + std::to_string(c.path[0].x) + ", " + std::to_string(c.path[0].y) + ")");
+    auto document = Open(capture);
+    auto mark = Drawn(c.key, c.path);
+    if (c.words) {
+      EXPECT_TRUE(mark->SetWords(c.words));
+    }
+    RECT bounds = mark->Bounds();
+    document->Add(std::move(mark));
+    picture::Picture flat = FlatPicture(*document);
+    EXPECT_EQ(Depth(flat), 32);
+    Pixels pixels = ReadPicture(flat);
+    ASSERT_EQ(pixels.width, kWidth);
+    ASSERT_EQ(pixels.height, kHeight);
+    Differences found = Compare(base, pixels, bounds);
+    EXPECT_EQ(found.outside, 0);
+    EXPECT_GT(found.inside, 0);
+  }
+}
+
+TEST(EditorFlatten, RectangleEdgeIsItsColourAndRedactHidesEveryPixelUnderIt) {
+  picture::Picture capture = MakeSection(32, kWidth, kHeight);
+  Pixels base = ReadPicture(capture);
+  auto document = Open(capture);
+  Style style = StartStyle('R');
+  style.line = RGB(10, 200, 30);
+  style.width = 3;
+  document->Add(Drawn('R', {{20, 20}, {90, 70}}, style));
+  document->Add(Drawn('D', {{100.4f, 30.6f}, {140.5f, 110.2f}}));
+  Pixels flat = Flat(*document);
+
+  const uint32_t line = PixelOf(RGB(10, 200, 30));
+  for (int x = 20; x < 90; ++x)
+    for (int y : {20, 21, 22, 67, 68, 69}) ASSERT_EQ(flat.at(x, y), line) << x << ", " << y;
+  for (int y = 20; y < 70; ++y)
+    for (int x : {20, 21, 22, 87, 88, 89}) ASSERT_EQ(flat.at(x, y), line) << x << ", " << y;
+  // Just inside the line and just outside the frame: the capture.
+  for (POINT p : {POINT{23, 23}, POINT{86, 66}, POINT{19, 20}, POINT{90, 69}, POINT{50, 19}, POINT{50, 70}})
+    EXPECT_EQ(flat.at(p.x, p.y), base.at(p.x, p.y)) << p.x << ", " << p.y;
+
+  // Every pixel the box touches is wholly black; its neighbours are the capture's.
+  for (int y = 30; y < 111; ++y)
+    for (int x = 100; x < 141; ++x) ASSERT_EQ(flat.at(x, y), 0u) << x << ", " << y;
+  for (int y = 30; y < 111; ++y) {
+    EXPECT_EQ(flat.at(99, y), base.at(99, y));
+    EXPECT_EQ(flat.at(141, y), base.at(141, y));
+  }
+  for (int x = 100; x < 141; ++x) {
+    EXPECT_EQ(flat.at(x, 29), base.at(x, 29));
+    EXPECT_EQ(flat.at(x, 111), base.at(x, 111));
+  }
+}
+
+TEST(EditorFlatten, LinesAreSmooth) {
+  // A slanted line has pixels between its colour and the picture's along its edges.
+  picture::Picture capture = testing_support::MakePicture(kWidth, kHeight, [](int, int) { return 0xFFFFFFu; });
+  auto document = Open(capture);
+  Style style = StartStyle('L');
+  style.line = RGB(0, 0, 0);
+  document->Add(Drawn('L', {{10, 20}, {150, 90}}, style));
+  Pixels flat = Flat(*document);
+  int black = 0, grey = 0;
+  for (uint32_t p : flat.data) {
+    if (p == 0) ++black;
+    else if (p != 0xFFFFFFu) ++grey;
+  }
+  EXPECT_GT(black, 200);
+  EXPECT_GT(grey, 200);
+}
+
+TEST(EditorDocument, StepMarkersRenumberWhenOneIsDeleted) {
+  picture::Picture capture = MakeSection(32, kWidth, kHeight);
+  auto document = Open(capture);
+  std::vector<MarkId> ids;
+  for (float x : {30.0f, 80.0f, 130.0f}) ids.push_back(document->Add(Drawn('I', {{x, 60}})));
+  Pixels three = Flat(*document);
+
+  document->Delete({ids[1]});
+  Pixels after = Flat(*document);
+  // The same picture as two markers put there afresh: the third is now 2.
+  auto fresh = Open(capture);
+  fresh->Add(Drawn('I', {{30, 60}}));
+  fresh->Add(Drawn('I', {{130, 60}}));
+  Pixels two = Flat(*fresh);
+  EXPECT_EQ(after.data, two.data);
+  RECT third = document->Find(ids[2])->Bounds();
+  EXPECT_GT(Compare(three, after, third).inside, 0);
+
+  // Order on the stack does not change the numbers; undo brings "2" back in the middle.
+  document->SendToBack({ids[2]});
+  EXPECT_EQ(Flat(*document).data, two.data);
+  document->Undo();
+  document->Undo();
+  EXPECT_EQ(Flat(*document).data, three.data);
+}
+
+TEST(EditorDocument, UndoToTheStartGivesTheCaptureAndRedoTheSamePicture) {
+  picture::Picture capture = MakeSection(32, kWidth, kHeight);
+  Pixels base = ReadPicture(capture);
+  auto document = Open(capture);
+  EXPECT_FALSE(document->Modified());
+  MarkId rectangle = document->Add(Drawn('R', {{10, 10}, {60, 50}}));
+  MarkId arrow = document->Add(Drawn('A', {{150, 110}, {70, 40}}));
+  MarkId text = document->Add(Drawn('T', {{20, 80}, {120, 110}}));
+  MarkId step = document->Add(Drawn('I', {{140, 20}}));
+  document->SetWords(text, L"words");
+  document->Move({rectangle, step}, 7, -3);
+  Style red = StartStyle('A');
+  red.line = RGB(200, 0, 0);
+  red.width = 6;
+  document->Restyle({arrow}, red);
+  document->Reframe(rectangle, RectF{5, 5, 100, 70});
+  document->SendToBack({arrow});
+  document->Delete({step});
+  EXPECT_TRUE(document->Modified());
+  Pixels edited = Flat(*document);
+  ASSERT_NE(edited.data, base.data);
+
+  int steps = 0;
+  while (document->Undo()) ++steps;
+  EXPECT_EQ(steps, 10);
+  EXPECT_EQ(document->Count(), 0u);
+  EXPECT_FALSE(document->Modified());
+  picture::Picture back = FlatPicture(*document);
+  EXPECT_TRUE(back.SameObject(capture));
+  EXPECT_EQ(ReadPicture(back).data, base.data);
+  // The working copy was never drawn on.
+  EXPECT_EQ(testing_support::ReadBitmap(document->Base().Bitmap()).data, base.data);
+
+  while (document->Redo()) --steps;
+  EXPECT_EQ(steps, 0);
+  EXPECT_EQ(Flat(*document).data, edited.data);
+
+  // A new step after an undo drops what could have been redone.
+  document->Undo();
+  document->Add(Drawn('L', {{0, 0}, {20, 20}}));
+  EXPECT_FALSE(document->CanRedo());
+}
+
+TEST(EditorDocument, MoveResizeDeleteAndTheStack) {
+  auto document = Open(MakeSection(32, kWidth, kHeight));
+  Style blue = StartStyle('R'), green = StartStyle('R');
+  blue.filled = true;
+  blue.fill = RGB(0, 0, 255);
+  green.filled = true;
+  green.fill = green.line = RGB(0, 255, 0);
+  MarkId back = document->Add(Drawn('R', {{10, 10}, {70, 60}}, blue));
+  MarkId front = document->Add(Drawn('R', {{40, 30}, {100, 90}}, green));
+  const PointF overlap{50, 40};
+
+  // The topmost mark is picked and painted over the other.
+  EXPECT_EQ(document->HitTest(overlap, 2), front);
+  EXPECT_EQ(document->HitTest(PointF{20, 20}, 2), back);
+  EXPECT_FALSE(document->HitTest(PointF{150, 110}, 2));
+  EXPECT_EQ(Flat(*document).at(50, 40), PixelOf(RGB(0, 255, 0)));
+  document->BringToFront({back});
+  EXPECT_EQ(document->IdAt(1), back);
+  EXPECT_EQ(document->HitTest(overlap, 2), back);
+  EXPECT_EQ(Flat(*document).at(50, 40), PixelOf(RGB(0, 0, 255)));
+  document->SendToBack({back});
+  EXPECT_EQ(document->IdAt(0), back);
+  document->SendToBack({back});  // already at the back: no step
+  document->Undo();
+  EXPECT_EQ(document->IdAt(1), back);
+
+  // Moving by whole pixels moves the bounds by as much; nothing moved, nothing recorded.
+  RECT before = document->Find(front)->Bounds();
+  document->Move({front}, 5, -3);
+  RECT moved = document->Find(front)->Bounds();
+  EXPECT_EQ(moved.left, before.left + 5);
+  EXPECT_EQ(moved.top, before.top - 3);
+  EXPECT_EQ(moved.right, before.right + 5);
+  EXPECT_EQ(moved.bottom, before.bottom - 3);
+  document->Move({front}, 0, 0);
+  document->Undo();
+  RECT back_again = document->Find(front)->Bounds();
+  EXPECT_TRUE(::EqualRect(&before, &back_again));
+
+  // A handle drag sets the frame; the pixels follow.
+  document->Reframe(front, RectF{100, 60, 150, 110});
+  RECT reframed = document->Find(front)->Bounds();
+  const RECT expected{100, 60, 150, 110};
+  EXPECT_TRUE(::EqualRect(&reframed, &expected));
+  EXPECT_EQ(Flat(*document).at(120, 80), PixelOf(RGB(0, 255, 0)));
+  EXPECT_EQ(document->HitTest(PointF{120, 80}, 2), front);
+
+  // A drag around marks selects those wholly inside; deleted marks leave the selection.
+  EXPECT_EQ(document->Within(RectF{0, 0, 80, 80}), std::vector<MarkId>{back});
+  document->SelectAll();
+  EXPECT_EQ(document->Selection().size(), 2u);
+  document->Delete({front, 9999});
+  EXPECT_EQ(document->Count(), 1u);
+  EXPECT_EQ(document->Selection(), std::vector<MarkId>{back});
+  document->Undo();
+  EXPECT_EQ(document->Count(), 2u);
+  EXPECT_EQ(document->IdAt(0), front);  // back at its place, below the other
+  document->Toggle(front);
+  EXPECT_TRUE(document->IsSelected(front));
+
+  // A drag's moves are one step; a delete during it is a step of its own after it.
+  const RectF start = document->Find(front)->Frame();
+  document->Begin({front});
+  document->Move({front}, 3, 0);
+  document->Move({front}, 2, 0);
+  document->Delete({back});
+  EXPECT_EQ(document->Count(), 1u);
+  document->Undo();
+  EXPECT_EQ(document->Count(), 2u);
+  EXPECT_EQ(document->Find(front)->Frame().left, start.left + 5);
+  document->Undo();
+  EXPECT_EQ(document->Find(front)->Frame().left, start.left);
+}
+
+TEST(EditorFlatten, LowDepthPicturesGainDepthAndKeepTheMarksColours) {
+  const COLORREF colour = RGB(255, 0, 128);
+  for (int depth : {8, 16}) {
+    SCOPED_TRACE(depth);
+    picture::Picture capture = MakeSection(depth, kWidth, kHeight);
+    Pixels base = ReadPicture(capture);
+    auto document = Open(capture);
+    EXPECT_EQ(document->CaptureDepth(), depth);
+    EXPECT_EQ(Depth(FlatPicture(*document)), depth);  // no marks: the capture as it is
+    Style style = StartStyle('R');
+    style.line = colour;
+    MarkId id = document->Add(Drawn('R', {{20, 20}, {90, 70}}, style));
+    picture::Picture flat = FlatPicture(*document);
+    EXPECT_EQ(Depth(flat), 24);
+    Pixels pixels = ReadPicture(flat);
+    EXPECT_EQ(pixels.at(20, 20), PixelOf(colour));
+    EXPECT_EQ(pixels.at(89, 69), PixelOf(colour));
+    Differences found = Compare(base, pixels, document->Find(id)->Bounds());
+    EXPECT_EQ(found.outside, 0);
+    EXPECT_GT(found.inside, 0);
+  }
+}
+
+TEST(EditorComposite, KeptEditByEditItIsTheFlattenedPicture) {
+  picture::Picture capture = MakeSection(32, kWidth, kHeight);
+  auto document = Open(capture);
+  document->Add(Drawn('I', {{20, 20}}));
+  std::string problem;
+  editor::Composite composite = editor::Composite::Of(*document, problem);
+  ASSERT_TRUE(composite) << problem;
+  std::vector<MarkId> ids;
+  Style blue = StartStyle('E');
+  blue.line = RGB(0, 0, 255);
+  blue.filled = true;
+  // Each edit, then the composite's pixels beside every mark drawn afresh.
+  const std::vector<std::pair<const char*, std::function<void()>>> edits = {
+      {"step", [&] { ids.push_back(document->Add(Drawn('I', {{60, 20}}))); }},
+      {"step", [&] { ids.push_back(document->Add(Drawn('I', {{100, 20}}))); }},
+      {"ellipse", [&] { ids.push_back(document->Add(Drawn('E', {{10, 40}, {90, 100}}))); }},
+      {"text", [&] { ids.push_back(document->Add(Drawn('T', {{50, 60}, {150, 110}}))); }},
+      {"words", [&] { document->SetWords(ids[3], L"Some words"); }},
+      {"move", [&] { document->Move({ids[2], ids[3]}, 11.5f, -7); }},
+      {"restyle", [&] { document->Restyle({ids[2]}, blue); }},
+      {"back", [&] { document->SendToBack({ids[3]}); }},
+      {"resize", [&] { document->Reframe(ids[2], RectF{0, 0, 40, 30}); }},
+      {"delete a step", [&] { document->Delete({document->IdAt(1)}); }},
+      {"undo", [&] { document->Undo(); }},
+      {"undo", [&] { document->Undo(); }},
+      {"redo", [&] { document->Redo(); }},
+      {"delete all", [&] {
+         document->SelectAll();
+         document->Delete(document->Selection());
+       }},
+      {"undo", [&] { document->Undo(); }},
+  };
+  for (const auto& edit : edits) {
+    SCOPED_TRACE(edit.first);
+    edit.second();
+    composite.Update(*document);
+    ASSERT_EQ(testing_support::ReadBitmap(composite.Pixels().Bitmap()).data, Flat(*document).data);
+  }
+  Pixels flat = Flat(*document);
+  EXPECT_EQ(ReadPicture(composite.ToPicture(*document, problem)).data, flat.data);
+  EXPECT_EQ(ReadPicture(std::move(composite).Take(*document, problem)).data, flat.data);
+}
+
+bool SameFrame(const RectF& a, const RectF& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+TEST(EditorInteraction, ToolsDrawByDragAndOnlyTheReleaseMakesAStep) {
+  auto document = Open(MakeSection(32, kWidth, kHeight));
+  editor::Interaction pointer(*document);
+  pointer.SetTool('R');
+  pointer.Down(PointF{10.4f, 10.6f}, {});
+  pointer.Move(PointF{30, 20});
+  pointer.Move(PointF{50, 40.2f});
+  // A preview until the release, shown where it is.
+  ASSERT_TRUE(pointer.Drawing());
+  EXPECT_EQ(document->Count(), 0u);
+  RECT shown = pointer.TakeChanged();
+  const RECT drawn{10, 11, 50, 40};
+  RECT both;
+  EXPECT_TRUE(::IntersectRect(&both, &shown, &drawn) && ::EqualRect(&both, &drawn));
+  pointer.Up(PointF{50, 40});
+  EXPECT_FALSE(pointer.Drawing());
+  ASSERT_EQ(document->Count(), 1u);
+  EXPECT_TRUE(SameFrame(document->At(0).Frame(), RectF{10, 11, 50, 40}));
+  EXPECT_EQ(document->Selection(), std::vector<MarkId>{document->IdAt(0)});
+
+  // A click draws no rectangle but places a step marker; Esc drops a mark being drawn.
+  pointer.Down(PointF{100, 100}, {});
+  pointer.Up(PointF{100, 100});
+  EXPECT_EQ(document->Count(), 1u);
+  pointer.SetTool('I');
+  pointer.Down(PointF{100, 100}, {});
+  pointer.Up(PointF{100, 100});
+  EXPECT_EQ(document->Count(), 2u);
+  pointer.SetTool('L');
+  pointer.Down(PointF{0, 0}, {});
+  pointer.Move(PointF{40, 40});
+  pointer.Cancel();
+  pointer.Up(PointF{40, 40});
+  EXPECT_EQ(document->Count(), 2u);
+  document->Undo();
+  document->Undo();
+  EXPECT_EQ(document->Count(), 0u);
+}
+
+TEST(EditorInteraction, SelectMoveResizeBandAndNudge) {
+  auto document = Open(MakeSection(32, kWidth, kHeight));
+  MarkId box = document->Add(Drawn('R', {{10, 10}, {50, 40}}));
+  MarkId line = document->Add(Drawn('L', {{100, 100}, {140, 110}}));
+  editor::Interaction pointer(*document);
+
+  // A press on a mark selects it and a drag moves it by whole pixels: one step.
+  pointer.Down(PointF{11, 20}, {});
+  EXPECT_EQ(document->Selection(), std::vector<MarkId>{box});
+  pointer.Move(PointF{15, 22});
+  pointer.Move(PointF{18.3f, 25.4f});
+  EXPECT_TRUE(SameFrame(document->Find(box)->Frame(), RectF{17, 15, 57, 45}));  // seen while dragging
+  pointer.Up(PointF{18, 25});
+  EXPECT_TRUE(SameFrame(document->Find(box)->Frame(), RectF{17, 15, 57, 45}));
+  document->Undo();
+  EXPECT_TRUE(SameFrame(document->Find(box)->Frame(), RectF{10, 10, 50, 40}));
+  document->Redo();
+
+  // The bottom right grip of the selected mark resizes it, past the other corner too.
+  pointer.Down(PointF{58, 46}, {});
+  pointer.Move(PointF{80, 70});
+  pointer.Up(PointF{5, 5});
+  EXPECT_TRUE(SameFrame(document->Find(box)->Frame(), RectF{5, 5, 17, 15}));
+  document->Undo();
+  EXPECT_TRUE(SameFrame(document->Find(box)->Frame(), RectF{17, 15, 57, 45}));
+
+  // Shift adds a mark to the selection and takes it away; a band on the bare picture selects
+  // what lies wholly inside it.
+  pointer.Down(PointF{120, 105}, {true});
+  pointer.Up(PointF{120, 105});
+  EXPECT_EQ(document->Selection(), (std::vector<MarkId>{box, line}));
+  pointer.Down(PointF{17, 30}, {true});
+  pointer.Up(PointF{17, 30});
+  EXPECT_EQ(document->Selection(), std::vector<MarkId>{line});
+  pointer.Down(PointF{150, 2}, {});
+  EXPECT_TRUE(document->Selection().empty());
+  pointer.Move(PointF{60, 80});
+  ASSERT_TRUE(pointer.Band());
+  pointer.Up(PointF{2, 60});
+  EXPECT_FALSE(pointer.Band());
+  EXPECT_EQ(document->Selection(), std::vector<MarkId>{box});
+
+  // The arrow keys: a pixel a press, each a step.
+  pointer.Nudge(-1, 0);
+  pointer.Nudge(0, 10);
+  EXPECT_TRUE(SameFrame(document->Find(box)->Frame(), RectF{16, 25, 56, 55}));
+  document->Undo();
+  EXPECT_TRUE(SameFrame(document->Find(box)->Frame(), RectF{16, 15, 56, 45}));
+}
+
+TEST(EditorView, ThePointerLandsOnThePixelItShowsAtEveryZoom) {
+  using editor::View;
+  // Fits the work area, never beyond actual size.
+  EXPECT_EQ(View::Fit(SIZE{1920, 1080}, SIZE{1800, 1000}), 1000.0 / 1080);
+  EXPECT_EQ(View::Fit(SIZE{800, 600}, SIZE{1800, 1000}), 1.0);
+  EXPECT_EQ(View::Fit(SIZE{8320, 2160}, SIZE{1800, 1000}), 1800.0 / 8320);
+  EXPECT_EQ(View::Fit(SIZE{100000, 10}, SIZE{100, 100}), View::kSteps[0]);
+  EXPECT_EQ(View::StepIn(1), 1.5);
+  EXPECT_EQ(View::StepOut(1), 2.0 / 3);
+  EXPECT_EQ(View::StepIn(0.3), 1.0 / 3);
+  EXPECT_EQ(View::StepOut(0.125), 0.125);
+
+  for (double zoom : {0.25, 0.5, 1.0, 3.0, 8.0}) {
+    SCOPED_TRACE(zoom);
+    View view;
+    view.ZoomAt(zoom, POINT{0, 0});
+    view.ScrollBy(37, 11);
+    // The first window pixel that shows picture pixel (50, 20) shows it, and where a window
+    // pixel is smaller than a picture pixel, the pointer there is within that pixel.
+    RECT shown = view.ToClient(RECT{50, 20, 51, 21});
+    PointF at = view.ToPicture(POINT{shown.left, shown.top});
+    const float span = static_cast<float>(1 / zoom), eps = 1e-4f;
+    EXPECT_TRUE(at.x <= 50 + eps && at.x + span > 50) << at.x;
+    EXPECT_TRUE(at.y <= 20 + eps && at.y + span > 20) << at.y;
+    if (zoom >= 1) {
+      EXPECT_EQ(static_cast<int>(std::floor(at.x + eps)), 50);
+      EXPECT_EQ(static_cast<int>(std::floor(at.y + eps)), 20);
+    }
+    // Zooming about a point keeps the picture point under it.
+    PointF before = view.ToPicture(POINT{300, 200});
+    view.ZoomAt(View::StepIn(zoom), POINT{300, 200});
+    PointF after = view.ToPicture(POINT{300, 200});
+    EXPECT_NEAR(after.x, before.x, 1e-3);
+    EXPECT_NEAR(after.y, before.y, 1e-3);
+  }
+
+  // Kept in view: not scrolled past the edges; a small picture in the middle.
+  View view;
+  view.ScrollBy(-500, 9000);
+  view.Keep(SIZE{2000, 1000}, SIZE{800, 600});
+  EXPECT_EQ(view.Origin().x, 0);
+  EXPECT_EQ(view.Origin().y, 400);
+  view.Keep(SIZE{400, 300}, SIZE{800, 600});
+  EXPECT_EQ(view.Origin().x, -200);
+  EXPECT_EQ(view.Origin().y, -150);
+}
+
+TEST(EditorComposite, AFrameShownAgainWhereThingsChangedIsTheWholeRedrawn) {
+  auto document = Open(MakeSection(32, kWidth, kHeight));
+  document->Add(Drawn('E', {{20, 20}, {120, 90}}));
+  document->Add(Drawn('I', {{140, 100}}));
+  std::string problem;
+  editor::Composite composite = editor::Composite::Of(*document, problem);
+  ASSERT_TRUE(composite) << problem;
+  editor::Canvas frame = composite.Pixels().Copy();
+  editor::Interaction pointer(*document);
+  // What a window showing every pixel afresh would show, beside the frame kept move by move.
+  auto whole = [&] {
+    editor::Canvas all = composite.Pixels().Copy();
+    composite.Show(all, RECT{0, 0, kWidth, kHeight}, pointer.Drawing());
+    return testing_support::ReadBitmap(all.Bitmap()).data;
+  };
+  auto kept = [&] {
+    composite.Show(frame, editor::Union(pointer.TakeChanged(), composite.Update(*document)), pointer.Drawing());
+    return testing_support::ReadBitmap(frame.Bitmap()).data;
+  };
+  // The kept frame first: it brings the composite up to date.
+  auto Same = [&] {
+    std::vector<uint32_t> frameNow = kept();
+    return frameNow == whole();
+  };
+  const std::vector<PointF> path{{10, 60}, {30, 40.5f}, {50, 70}, {52.25f, 71}, {90, 30}, {130, 80}, {30, 110}};
+  for (char key : {'F', 'H', 'A', 'S', 'R', '\0'}) {
+    SCOPED_TRACE(key ? std::string(1, key) : std::string("move"));
+    pointer.SetTool(key);
+    pointer.Down(key ? path[0] : PointF{22, 55}, {});  // Select: on the ellipse's edge
+    for (size_t i = 1; i < path.size(); ++i) {
+      pointer.Move(path[i]);
+      ASSERT_TRUE(Same()) << i;
+    }
+    pointer.Up(path.back());
+    ASSERT_TRUE(Same());
+  }
+  document->Undo();
+  ASSERT_TRUE(Same());
+}
+
+// A registry key of this test's own, as the program's options key will hold the styles, made
+// for one test and gone after it (the program's own options stay untouched).
+class StylesKey {
+ public:
+  static constexpr const char* kPath = "Software\\Vellamoor\\PictorelEditorTest";
+  StylesKey() {
+    ::RegDeleteKeyA(HKEY_CURRENT_USER, kPath);
+    HKEY made = nullptr;
+    ::RegCreateKeyExA(HKEY_CURRENT_USER, kPath, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_QUERY_VALUE | KEY_SET_VALUE,
+                      nullptr, &made, nullptr);
+    key_.reset(made);
+  }
+  ~StylesKey() {
+    key_.reset();
+    ::RegDeleteKeyA(HKEY_CURRENT_USER, kPath);
+  }
+  HKEY get() const { return key_.get(); }
+
+ private:
+  handles::UniqueHandle<HKEY, ::RegCloseKey> key_;
+};
+
+TEST(EditorStyles, EachToolKeepsItsOwnAndWhatIsNotAStyleIsPassedOver) {
+  StylesKey key;
+  ASSERT_TRUE(key.get());
+  // Nothing kept: the tool's start style.
+  EXPECT_TRUE(editor::ReadStyle(key.get(), 'H') == StartStyle('H'));
+
+  Style chosen = StartStyle('R');
+  chosen.line = RGB(12, 34, 56);
+  chosen.filled = true;
+  chosen.fill = RGB(200, 100, 0);
+  chosen.width = 7.5f;
+  chosen.font = editor::Font{L"Courier New", 31.25f, true, true};
+  ASSERT_TRUE(editor::WriteStyle(key.get(), 'R', chosen));
+  EXPECT_TRUE(editor::ReadStyle(key.get(), 'R') == chosen);
+  EXPECT_TRUE(editor::ReadStyle(key.get(), 'E') == StartStyle('E'));  // each its own
+
+  // Damaged values: each bad part back to its start value, the sound parts kept.
+  auto set = [&](const char* name, DWORD type, const void* data, DWORD size) {
+    ASSERT_EQ(::RegSetValueExA(key.get(), name, 0, type, static_cast<const BYTE*>(data), size), ERROR_SUCCESS);
+  };
+  const DWORD tooWide = 1000000, notBool = 2;
+  set("EditorR.Width", REG_DWORD, &tooWide, sizeof tooWide);
+  set("EditorR.Bold", REG_DWORD, &notBool, sizeof notBool);
+  set("EditorR.Line", REG_SZ, "red", 4);
+  const wchar_t longFace[] = L"A face name far longer than any that a font can have";
+  ASSERT_EQ(::RegSetValueExW(key.get(), L"EditorR.Font", 0, REG_SZ, reinterpret_cast<const BYTE*>(longFace),
+                             sizeof longFace),
+            ERROR_SUCCESS);
+  Style read = editor::ReadStyle(key.get(), 'R');
+  Style start = StartStyle('R');
+  EXPECT_EQ(read.width, start.width);
+  EXPECT_EQ(read.font.bold, start.font.bold);
+  EXPECT_EQ(read.line, start.line);
+  EXPECT_TRUE(read.font.face == start.font.face);
+  EXPECT_EQ(read.fill, chosen.fill);
+  EXPECT_EQ(read.font.size, chosen.font.size);
+  EXPECT_TRUE(read.font.italic);
+}
+
+// The working copy's size limit, as if memory ran out, for one test.
+struct CanvasLimit {
+  explicit CanvasLimit(long long pixels) { editor::CanvasPixelLimit = pixels; }
+  ~CanvasLimit() { editor::CanvasPixelLimit = 0; }
+};
+
+TEST(EditorDocument, NoRoomForTheWorkingCopyIsToldAndLosesNothing) {
+  picture::Picture capture = MakeSection(32, kWidth, kHeight);
+  Pixels base = ReadPicture(capture);
+  {
+    CanvasLimit limit(1);
+    std::string problem;
+    EXPECT_FALSE(Document::Open(capture, problem));
+    EXPECT_EQ(problem, "There is not enough memory to edit a picture of 160 x 120 pixels.");
+  }
+  EXPECT_EQ(ReadPicture(capture).data, base.data);
+
+  // Where the flattened copy cannot be made, the marks stay for another try.
+  auto document = Open(capture);
+  document->Add(Drawn('R', {{20, 20}, {90, 70}}));
+  {
+    CanvasLimit limit(1);
+    std::string problem;
+    EXPECT_FALSE(editor::Flatten(*document, problem));
+    EXPECT_EQ(problem, "There is not enough memory to edit a picture of 160 x 120 pixels.");
+  }
+  EXPECT_EQ(document->Count(), 1u);
+  EXPECT_NE(Flat(*document).data, base.data);
+}
+
+}  // namespace
