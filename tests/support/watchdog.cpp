@@ -29,15 +29,16 @@ int Seconds(const char* variable, int otherwise) {
   return seconds > 0 ? seconds : otherwise;
 }
 
-// The test under way and since when; empty between tests.
-class Progress : public ::testing::EmptyTestEventListener {
+// The test under way and since when; empty between tests. Never freed: the watchdog's thread
+// reads it until the process is gone, after the listeners are.
+class Running {
  public:
-  void OnTestStart(const ::testing::TestInfo& test) override {
+  void Start(const ::testing::TestInfo& test) {
     std::lock_guard<std::mutex> lock(mutex_);
     name_ = std::string(test.test_suite_name()) + "." + test.name();
     since_ = Clock::now();
   }
-  void OnTestEnd(const ::testing::TestInfo&) override {
+  void End() {
     std::lock_guard<std::mutex> lock(mutex_);
     name_.clear();
   }
@@ -52,6 +53,17 @@ class Progress : public ::testing::EmptyTestEventListener {
   mutable std::mutex mutex_;
   std::string name_;
   Clock::time_point since_ = Clock::now();
+};
+
+// Tells `Running` of each test's start and end; GoogleTest owns it.
+class Progress : public ::testing::EmptyTestEventListener {
+ public:
+  explicit Progress(Running& running) : running_(running) {}
+  void OnTestStart(const ::testing::TestInfo& test) override { running_.Start(test); }
+  void OnTestEnd(const ::testing::TestInfo&) override { running_.End(); }
+
+ private:
+  Running& running_;
 };
 
 std::string ModuleAt(DWORD_PTR address) {
@@ -134,8 +146,8 @@ std::string SaveScreen(const std::string& test) {
 }  // namespace
 
 void StartWatchdog() {
-  auto* progress = new Progress;  // the listeners' list owns it
-  ::testing::UnitTest::GetInstance()->listeners().Append(progress);
+  auto* progress = new Running;
+  ::testing::UnitTest::GetInstance()->listeners().Append(new Progress(*progress));
   const int testLimit = Seconds("PICTOREL_TEST_LIMIT", 90), runLimit = Seconds("PICTOREL_RUN_LIMIT", 540);
   const DWORD testThread = ::GetCurrentThreadId();
   const Clock::time_point start = Clock::now();
