@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -114,20 +115,25 @@ std::string WhereIs(DWORD threadId) {
 }
 
 // The screen as a bitmap file in the working folder, with the program's own grab and writer;
-// bounded, since a stuck display may be what stalled the test.
-std::string SaveScreen(const std::string& test) {
+// given 20 s on a thread of its own, since a stuck display may be what stalled the test.
+std::string SaveScreen(std::string test) {
+  for (char& c : test) c = std::strchr("\\/:*?\"<>|", c) ? '_' : c;  // a parameterised test's name
   char folder[MAX_PATH] = {};
   ::GetCurrentDirectoryA(MAX_PATH, folder);
   std::string path = std::string(folder) + "\\stall-" + test + "-" + std::to_string(::GetCurrentProcessId()) + ".bmp";
-  auto saving = std::async(std::launch::async, [path] {
+  auto saved = std::make_shared<std::promise<std::string>>();
+  std::future<std::string> said = saved->get_future();
+  std::thread([saved, path] {
     picture::Picture screen = modKestrand::GrabEntireScreen();
-    if (!screen) return std::string("(no picture of the screen could be made)");
-    picture::SaveResult saved = picture::SavePicture(screen, path);
-    return saved.ok ? path : "(the picture of the screen could not be saved: " + saved.reason + ")";
-  });
-  if (saving.wait_for(std::chrono::seconds(20)) != std::future_status::ready)
+    picture::SaveResult result;
+    if (screen) result = picture::SavePicture(screen, path);
+    saved->set_value(!screen      ? "(no picture of the screen could be made)"
+                     : result.ok ? path
+                                 : "(the picture of the screen could not be saved: " + result.reason + ")");
+  }).detach();
+  if (said.wait_for(std::chrono::seconds(20)) != std::future_status::ready)
     return "(the picture of the screen took longer than 20 s)";
-  return saving.get();
+  return said.get();
 }
 
 [[noreturn]] void Report(const std::string& test, const char* what, long long seconds, DWORD testThread) {
