@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds both targets, and runs every test: the 32-bit reference
-# build's and the 64-bit build's side by side, each on a virtual display and in a Wine prefix
-# of its own (their tests mostly wait on windows, so two runs share two cores well). Each
-# run's output goes to build/ARCH/tests.log and is shown whole when both have ended.
+# build's, then the 64-bit build's, each on a virtual display and in a Wine prefix of its own;
+# each run's output is shown as it goes and kept in build/ARCH/tests.log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh
@@ -26,19 +25,11 @@ suite() {  # suite ARCH
   cd "build/$arch" && ctest --output-on-failure --timeout 600
 }
 
-archs=(i686 x86_64)
-declare -A runs
-for arch in "${archs[@]}"; do
-  echo "== the $arch tests started at $(date +%T), output in build/$arch/tests.log"
-  (suite "$arch") >"build/$arch/tests.log" 2>&1 &
-  runs[$arch]=$!
-done
+# One build after the other: side by side they took 10 minutes less, but once, on a loaded
+# machine, the 64-bit run's Wine desktop stopped making windows midway (its new desktop
+# process never reached the display) and every test after it failed.
 status=0
-for arch in "${archs[@]}"; do
-  code=0
-  wait "${runs[$arch]}" || code=$?
-  echo "== the $arch tests ended at $(date +%T) with status $code"
-  [ "$code" = 0 ] || status=1
+for arch in i686 x86_64; do
+  (suite "$arch") 2>&1 | tee "build/$arch/tests.log" || status=1
 done
-for arch in "${archs[@]}"; do cat "build/$arch/tests.log"; done
 exit $status
