@@ -8,6 +8,9 @@
 #if defined(__GNUC__) && (defined(__i386__) || defined(__x86_64__))
 #include <emmintrin.h>
 #endif
+#ifdef _MSC_VER
+#include <intrin.h>
+#endif
 
 namespace picture {
 
@@ -68,6 +71,24 @@ uint32_t Load32(const uint8_t* at) {
 
 uint32_t Hash(uint32_t four) { return (four * 2654435761u) >> (32 - kHashBits); }
 
+// The number of the lowest set bit of a value that is not zero.
+size_t LowestBit(size_t value) {
+#ifdef _MSC_VER
+  unsigned long bit;
+#ifdef _WIN64
+  _BitScanForward64(&bit, value);
+#else
+  _BitScanForward(&bit, value);
+#endif
+  return bit;
+#else
+  if constexpr (sizeof(size_t) == 8)
+    return static_cast<size_t>(__builtin_ctzll(value));
+  else
+    return static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(value)));
+#endif
+}
+
 // How many bytes from `a` and `b` are the same, up to `most`: a register's width a step.
 size_t Common(const uint8_t* a, const uint8_t* b, size_t most) {
   size_t n = 0;
@@ -75,12 +96,7 @@ size_t Common(const uint8_t* a, const uint8_t* b, size_t most) {
     size_t x, y;
     std::memcpy(&x, a + n, sizeof x);
     std::memcpy(&y, b + n, sizeof y);
-    if (size_t differ = x ^ y) {
-      if constexpr (sizeof(size_t) == 8)
-        return n + static_cast<size_t>(__builtin_ctzll(differ)) / 8;
-      else
-        return n + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(differ))) / 8;
-    }
+    if (size_t differ = x ^ y) return n + LowestBit(differ) / 8;
   }
   while (n < most && a[n] == b[n]) ++n;
   return n;
