@@ -22,7 +22,9 @@ suite() {  # suite ARCH
   wineserver -p
   timeout 120 wine cmd /c exit >/dev/null 2>&1 || echo "note: Wine's first program did not end within 120 s"
   echo "== tests of the $arch build (display $display, prefix $WINEPREFIX)"
-  cd "build/$arch" && ctest --output-on-failure --timeout 600
+  # A whole program's tests took 308 s on a machine loaded three times over (96 s when quiet):
+  # the timeout leaves room for that, a stalled test is told by its own watchdog long before.
+  cd "build/$arch" && ctest --output-on-failure --timeout 1200
 }
 
 # One build after the other: side by side they took 10 minutes less, but once, on a loaded

@@ -154,7 +154,7 @@ std::string SaveScreen(std::string test) {
 void StartWatchdog() {
   auto* progress = new Running;
   ::testing::UnitTest::GetInstance()->listeners().Append(new Progress(*progress));
-  const int testLimit = Seconds("PICTOREL_TEST_LIMIT", 90), runLimit = Seconds("PICTOREL_RUN_LIMIT", 540);
+  const int testLimit = Seconds("PICTOREL_TEST_LIMIT", 90), runLimit = Seconds("PICTOREL_RUN_LIMIT", 1140);
   const DWORD testThread = ::GetCurrentThreadId();
   const Clock::time_point start = Clock::now();
   std::thread([=] {
