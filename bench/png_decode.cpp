@@ -119,14 +119,16 @@ int main(int argc, char** argv) {
         return 1;
       }
     }
+    std::vector<double> paired;  // each round's ours over its libpng round: both met the same load
+    for (size_t r = 0; r < ours.size(); ++r) paired.push_back(ours[r] / theirs[r]);
     bool same = decoded.image.pixels.size() == libpngPixels.size();
     for (size_t p = 0; same && p < libpngPixels.size(); p += 4) same = !std::memcmp(&libpngPixels[p], &decoded.image.pixels[p], 3);
     if (!same) status = 1;
     std::printf("%s: %d x %d, %zu bytes: ours median %.1f ms (best %.1f), libpng median %.1f ms (best %.1f): "
-                "ours/libpng %.2f; %s\n",
+                "ours/libpng %.2f (paired %.2f); %s\n",
                 argv[i], decoded.image.width, decoded.image.height, bytes.size(), Median(ours),
                 *std::min_element(ours.begin(), ours.end()), Median(theirs),
-                *std::min_element(theirs.begin(), theirs.end()), Median(ours) / Median(theirs),
+                *std::min_element(theirs.begin(), theirs.end()), Median(ours) / Median(theirs), Median(paired),
                 same ? "the same pixels" : "PIXELS DIFFER");
   }
   return status;
