@@ -349,6 +349,32 @@ TEST(Readers, EachDamageIsToldNamingTheFileAndGivesNoPicture) {
   }
 }
 
+TEST(Readers, ClipboardBitmapsAreReadAsFilesWithoutTheirHeader) {
+  // 2 x 1 at 8 bits with two colours; then with bit fields after the header; then cut short.
+  const Bytes paletted = MakeBmp({40, 2, 1, 8, BI_RGB, {}, {0x33, 0x22, 0x11, 0, 0xCC, 0xBB, 0xAA, 0}, 2, {1, 0, 0, 0}});
+  const Bytes fields = MakeBmp({40, 1, 1, 16, BI_BITFIELDS, {0xF800, 0x07E0, 0x001F}, {}, 0, {0xE0, 0x07, 0, 0}});
+  struct Case {
+    Bytes dib;
+    Expected top;
+    const char* told;
+  } cases[] = {
+      {Bytes(paletted.begin() + 14, paletted.end()), {0xAABBCC, 0x112233}, ""},
+      {Bytes(fields.begin() + 14, fields.end()), {0x00FF00}, ""},
+      {Bytes(paletted.begin() + 14, paletted.end() - 3), {}, "The file ends before its picture does"},
+  };
+  for (const Case& c : cases) {
+    picture::OpenedPicture opened = picture::PictureFromDib(c.dib.data(), c.dib.size(), "the clipboard's picture");
+    if (*c.told) {
+      EXPECT_FALSE(opened.picture);
+      EXPECT_NE(opened.problem.find("the clipboard's picture\n\n" + std::string(c.told)), std::string::npos)
+          << opened.problem;
+      continue;
+    }
+    ASSERT_TRUE(opened.picture) << opened.problem;
+    EXPECT_EQ(ReadPicture(opened.picture).data, c.top);
+  }
+}
+
 TEST(Readers, FilesAreReadWholeAfterTheirSizeIsChecked) {
   TempFolder folder;
   const std::string path = folder.Path() + "\\picture.png";

@@ -58,6 +58,11 @@ OpenedPicture PictureFromBytes(const uint8_t* data, size_t size, const std::stri
   return Opened(picturefile::Decode(data, size, limits), name);
 }
 
+OpenedPicture PictureFromDib(const uint8_t* data, size_t size, const std::string& name,
+                             const picturefile::Limits& limits) {
+  return Opened(picturefile::DecodeDib(data, size, limits), name);
+}
+
 OpenedPicture OpenPicture(const std::string& path, const picturefile::Limits& limits) {
   OpenedPicture opened;
   HANDLE handle = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,

@@ -25,6 +25,11 @@ OpenedPicture OpenPicture(const std::string& path, const picturefile::Limits& li
 OpenedPicture PictureFromBytes(const uint8_t* data, size_t size, const std::string& name,
                                const picturefile::Limits& limits = {});
 
+// The same for a device-independent bitmap as the clipboard holds one (CF_DIB, CF_DIBV5): from
+// another program, so read as carefully as a file. `name` is what the message calls it.
+OpenedPicture PictureFromDib(const uint8_t* data, size_t size, const std::string& name,
+                             const picturefile::Limits& limits = {});
+
 // A 32-bit bottom-up bitmap of a decoded picture's pixels; none when the system cannot make one.
 Picture PictureOf(const picturefile::Image& image);
 

@@ -1,6 +1,7 @@
 // Which reader a file's first bytes call for, and the limits every reader keeps.
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "picturefile/reader.h"
 
@@ -87,6 +88,23 @@ Decoded Decode(const uint8_t* data, size_t size, const Limits& limits) {
     out.problem = "There is not enough memory to open the picture.";
   }
   return out;
+}
+
+Decoded DecodeDib(const uint8_t* data, size_t size, const Limits& limits) {
+  if (size == 0 || size > limits.maxFileBytes) return Decode(data, size, limits);  // told as a file would be
+  // A file header in front: its pixel offset 0, so that the reader finds them after the colours.
+  std::vector<uint8_t> file;
+  try {
+    file.resize(14 + size);
+  } catch (const std::bad_alloc&) {
+    Decoded out;
+    out.problem = "There is not enough memory to open the picture.";
+    return out;
+  }
+  file[0] = 'B';
+  file[1] = 'M';
+  std::memcpy(file.data() + 14, data, size);
+  return Decode(file.data(), file.size(), limits);
 }
 
 }  // namespace picturefile

@@ -67,6 +67,10 @@ struct Decoded {
 // Reads a BMP or PNG file's bytes. Anything else, and every damage, gives a problem.
 Decoded Decode(const uint8_t* data, size_t size, const Limits& limits = {});
 
+// Reads a device-independent bitmap as the clipboard holds one (CF_DIB, CF_DIBV5): a bitmap
+// file without its 14-byte file header, the pixels right after the header, masks and colours.
+Decoded DecodeDib(const uint8_t* data, size_t size, const Limits& limits = {});
+
 // What the user is told when a file of `bytes` bytes is larger than the limits allow.
 std::string FileTooLarge(uint64_t bytes, const Limits& limits);
 
