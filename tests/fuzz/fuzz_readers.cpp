@@ -1,6 +1,7 @@
 // The picture readers over valid files and thousands of damaged ones, built for this machine
 // under the address and undefined-behaviour sanitizers: every answer must be a picture or a
-// problem, and no sanitizer may speak. The damage is reproducible (a fixed seed): bits flipped,
+// problem, and no sanitizer may speak. A bitmap is read as a file and again as the clipboard
+// holds one (without its file header). The damage is reproducible (a fixed seed): bits flipped,
 // bytes set, the file cut short, a chunk's length or a header's field changed, the inflated
 // rows themselves changed and compressed again; a damaged PNG mostly gets its checksums made
 // right again, so that the damage reaches past them into the reader.
@@ -50,6 +51,12 @@ bool Sound(const picturefile::Decoded& decoded) {
 
 picturefile::Decoded Try(const Bytes& bytes) {
   return picturefile::Decode(bytes.data(), bytes.size(), FuzzLimits());
+}
+
+// A bitmap's bytes without its file header, as the clipboard holds them: sound too.
+bool SoundAsClipboard(const uint8_t* data, size_t size) {
+  if (size < 14 || data[0] != 'B' || data[1] != 'M') return true;
+  return Sound(picturefile::DecodeDib(data + 14, size - 14, FuzzLimits()));
 }
 
 uint32_t Be32(const uint8_t* p) {
@@ -304,7 +311,7 @@ int CheckCases(const std::string& folder) {
 #ifdef PICTOREL_LIBFUZZER
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   picturefile::Decoded decoded = picturefile::Decode(data, size, FuzzLimits());
-  if (!Sound(decoded)) std::abort();
+  if (!Sound(decoded) || !SoundAsClipboard(data, size)) std::abort();
   return 0;
 }
 #else
@@ -364,7 +371,7 @@ int main(int argc, char** argv) {
   for (long i = 0; i < mutations; ++i) {
     const Bytes mutated = mutator.Mutate(corpus[static_cast<size_t>(i) % corpus.size()]);
     picturefile::Decoded decoded = Try(mutated);
-    if (!Sound(decoded)) {
+    if (!Sound(decoded) || !SoundAsClipboard(mutated.data(), mutated.size())) {
       std::printf("FAIL mutation %ld of %zu: neither a picture nor a problem\n", i, i % corpus.size());
       ++failures;
     }

@@ -49,7 +49,7 @@ case_ greyalpha8.png 1 PNG -colorspace Gray -alpha set -channel A -fx "j/h" +cha
 case_ greyalpha16.png 1 PNG -colorspace Gray -alpha set -channel A -fx "j/h" +channel -depth 16 -define png:color-type=4 -define png:bit-depth=16
 case_ rgba8.png 1 PNG "${alpha[@]}" -define png:color-type=6 -define png:bit-depth=8
 case_ rgba16interlaced.png 1 PNG "${alpha[@]}" -depth 16 -interlace PNG -define png:color-type=6 -define png:bit-depth=16
-# Larger ones, so that rows span several IDAT chunks and every filter is used.
+# A larger one, so that its rows span several IDAT chunks and every filter is used.
 convert -seed 3 -size 300x200 plasma:fractal -depth 8 -type TrueColor photo.png
 convert photo.png -depth 8 rgb:photo.png.rgb
 echo "photo.png 0" >> cases.txt
