@@ -10,6 +10,8 @@ packages=(
   xvfb xauth x11-utils x11-apps xdotool xclip imagemagick procps fonts-dejavu-core
   googletest
   gcc libc6-dev     # the tests' own libXinerama (tests/monitors), built for the host
+  g++ zlib1g-dev    # the picture readers built for the host under the sanitizers (tests/fuzz)
+  libpng-dev        # bench/decode.sh: libpng's decode beside ours
   hyperfine scrot   # bench/run.sh
   nsis              # makensis, for the installer that the package target makes
   # What Wine recommends for a desktop program: its own fonts (Tahoma, Marlett for the caption

@@ -366,7 +366,8 @@ BandDeflater::Tokens BandDeflater::Matches(const uint8_t* data, size_t start, si
     size_t best = 0, bestFrom = 0;
     const size_t most = std::min(kMaxMatch, size - at);
     size_t candidate = head_[Hash(four)];
-    for (int tries = kChainTries; candidate && tries > 0; --tries) {
+    // A match as long as the data left cannot be bettered; the test below would read past it.
+    for (int tries = kChainTries; candidate && tries > 0 && best < most; --tries) {
       const size_t from = candidate - 1;
       if (at - from > kWindow) break;
       if (data[from + best] == data[at + best] && Load32(data + from) == four) {
