@@ -14,6 +14,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +26,7 @@
 #include <random>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <vector>
 
 #include "fuzz/ownpng.h"
@@ -49,8 +51,40 @@ bool Sound(const picturefile::Decoded& decoded) {
          image.pixels.size() == static_cast<size_t>(image.width) * image.height * 4;
 }
 
+// What the watchdog sees: how many reads have begun, and the bytes of the one under way (they
+// stay put while it runs, and a read that never ends is what the watchdog is for).
+std::atomic<long> g_reads{0};
+std::atomic<const Bytes*> g_reading{nullptr};
+
 picturefile::Decoded Try(const Bytes& bytes) {
+  g_reading.store(&bytes);
+  ++g_reads;
   return picturefile::Decode(bytes.data(), bytes.size(), FuzzLimits());
+}
+
+// A read that gives no answer within `limit` seconds is a hang in the reader: said with the
+// read's number, its bytes kept in stalled-input.bin to run again, and the run failed.
+void StartWatchdog(int limit) {
+  std::thread([limit] {
+    long seen = -1;
+    for (int still = 0;; std::this_thread::sleep_for(std::chrono::seconds(1))) {
+      const long now = g_reads.load();
+      if (now != seen) {
+        seen = now;
+        still = 0;
+        continue;
+      }
+      if (++still < limit) continue;
+      std::printf("[ STALLED  ] readers' fuzzing: read %ld gave no answer within %d s; its bytes: stalled-input.bin\n",
+                  now, limit);
+      if (const Bytes* bytes = g_reading.load()) {
+        std::ofstream out("stalled-input.bin", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+      }
+      std::fflush(stdout);
+      std::_Exit(3);
+    }
+  }).detach();
 }
 
 // A bitmap's bytes without its file header, as the clipboard holds them: sound too.
@@ -335,6 +369,8 @@ int main(int argc, char** argv) {
       Collect(arg, files);
     }
   }
+  const char* limit = std::getenv("PICTOREL_TEST_LIMIT");
+  StartWatchdog(limit && std::atoi(limit) > 0 ? std::atoi(limit) : 60);
   std::vector<Bytes> corpus;
   for (const std::string& file : files) {
     Bytes bytes;
