@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -45,6 +46,29 @@ void ExpectImageOnScreen(const forms::Image& image, int resource) {
   ASSERT_EQ(screen.width, expected.width) << "image " << resource;
   ASSERT_EQ(screen.height, expected.height) << "image " << resource;
   EXPECT_TRUE(screen.data == expected.data) << "image " << resource << " is not where its design puts it";
+}
+
+// What a window draws of its client area, asked to draw into a bitmap: the 192-DPI window is
+// larger than the test display, and its right part off the screen.
+Pixels Printed(HWND window) {
+  RECT client;
+  ::GetClientRect(window, &client);
+  handles::WindowDC screen(nullptr, handles::WindowDC::Area::Client);
+  handles::UniqueBitmap bitmap(::CreateCompatibleBitmap(screen.get(), client.right, client.bottom));
+  {
+    handles::UniqueDC memory(::CreateCompatibleDC(screen.get()));
+    handles::Selection selected(memory.get(), bitmap.get());
+    ::SendMessageA(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory.get()), PRF_CLIENT);
+  }
+  return ReadBitmap(bitmap.get());
+}
+
+// Whether `colour` lies between the two ends of a gradient, channel by channel.
+bool Between(uint32_t colour, COLORREF a, COLORREF b) {
+  auto within = [](int v, int x, int y) { return v >= std::min(x, y) - 2 && v <= std::max(x, y) + 2; };
+  return within(static_cast<int>(colour >> 16 & 0xFF), GetRValue(a), GetRValue(b)) &&
+         within(static_cast<int>(colour >> 8 & 0xFF), GetGValue(a), GetGValue(b)) &&
+         within(static_cast<int>(colour & 0xFF), GetBValue(a), GetBValue(b));
 }
 
 }  // namespace
@@ -102,22 +126,29 @@ TEST_F(MainDesign, ControlsStartInTheirDesignState) {
   EXPECT_EQ(form.Label4.Caption(), "Save To:");
 }
 
-TEST_F(MainDesign, FocusStartsOnStretchAndTabWalksTheTabOrder) {
+TEST_F(MainDesign, FocusStartsOnTheFirstCaptureAndTabWalksTheTabOrder) {
   // A freshly loaded window, as at start.
   UnloadMainWindow();
   form.Show();
   ::SetForegroundWindow(form.hwnd());
   Pump(100);
-  EXPECT_EQ(::GetFocus(), form.chkStretch.hwnd());
-  // Into the option group at its selected button only, as in a dialog.
-  const HWND order[] = {form.picScreenHolder.hwnd(), form.picScreen.hwnd(), form.Option2.hwnd(),
-                        form.txtFileName.hwnd(), form.chkStretch.hwnd()};
-  for (HWND expected : order) {
+  EXPECT_EQ(::GetFocus(), form.cmdEntire.hwnd());
+  // The captures, the save options (into the option group at its selected button only, as in
+  // a dialog), their buttons, the preview's check box and panes, and round again.
+  struct Stop { const forms::Windowed& control; const char* name; } order[] = {
+      {form.cmdActive, "Capture Active Window"}, {form.cmdCustom, "Capture Custom Area"},
+      {form.Option2, "Manually Save Each Image"}, {form.txtFileName, "the file name"},
+      {form.cmdFolder, "Select Folder..."},       {form.cmdFiles, "Show Files..."},
+      {form.chkStretch, "Stretch Image"},         {form.picScreenHolder, "the preview's frame"},
+      {form.picScreen, "the preview"},            {form.cmdEntire, "Capture Entire Screen"}};
+  for (const Stop& stop : order) {
     PressKey(VK_TAB);
-    EXPECT_EQ(::GetFocus(), expected);
+    EXPECT_EQ(::GetFocus(), stop.control.hwnd()) << stop.name;
   }
   PressKey(VK_TAB, /*shift=*/true);
-  EXPECT_EQ(::GetFocus(), form.txtFileName.hwnd());
+  EXPECT_EQ(::GetFocus(), form.picScreen.hwnd());
+  PressKey(VK_TAB, /*shift=*/true);
+  EXPECT_EQ(::GetFocus(), form.picScreenHolder.hwnd());
 }
 
 TEST_F(MainDesign, MenuBarAndHiddenPopupHaveTheirCaptionsAndStates) {
@@ -286,4 +317,144 @@ TEST_F(MainDesign, EveryCaptionFitsItsControl) {
     // One line each: a second line would lie under the control below the label.
     EXPECT_LE(size.cy, TextSize(label->Font(), "Xg", 0, line).cy) << "\"" << label->Caption() << "\" wraps";
   }
+}
+
+// At the display's scale (the program runs at 96, 144 and 192 DPI): the commands fill their
+// designed places with faces drawn at that scale, and the preview's frame is whole.
+TEST_F(MainDesign, ScaleCommandsFillTheirPlacesWithAFaceDrawnAtTheScale) {
+  struct Case {
+    const forms::Command& command;
+    forms::Twips twips;
+    COLORREF top, bottom, border, ink;
+  } cases[] = {
+      {form.cmdEntire, {480, 360, 2385, 510}, RGB(150, 150, 150), RGB(64, 64, 64), RGB(40, 40, 40), RGB(255, 255, 255)},
+      {form.cmdActive, {480, 960, 2385, 510}, RGB(150, 150, 150), RGB(64, 64, 64), RGB(40, 40, 40), RGB(255, 255, 255)},
+      {form.cmdCustom, {480, 1560, 2385, 510}, RGB(150, 150, 150), RGB(64, 64, 64), RGB(40, 40, 40), RGB(255, 255, 255)},
+      {form.cmdFolder, {120, 1650, 1530, 435}, RGB(240, 240, 240), RGB(192, 192, 192), RGB(112, 112, 112), RGB(0, 0, 0)},
+      {form.cmdFiles, {1680, 1650, 1530, 435}, RGB(240, 240, 240), RGB(192, 192, 192), RGB(112, 112, 112), RGB(0, 0, 0)},
+  };
+  int line = std::max(1, ::MulDiv(1, form.Dpi(), 96));  // a 96-DPI pixel, rounded
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command.Name());
+    RECT r;
+    ::GetWindowRect(c.command.hwnd(), &r);
+    ::MapWindowPoints(nullptr, ::GetParent(c.command.hwnd()), reinterpret_cast<POINT*>(&r), 2);
+    EXPECT_EQ(r.left, Px(c.twips.left));
+    EXPECT_EQ(r.top, Px(c.twips.top));
+    EXPECT_EQ(r.right, Px(c.twips.left + c.twips.width));
+    EXPECT_EQ(r.bottom, Px(c.twips.top + c.twips.height));
+    if (form.Dpi() == 96) continue;  // the pictures, compared pixel for pixel elsewhere
+    Pixels face = Printed(c.command.hwnd());
+    int width = face.width, height = face.height;
+    // The border all round, as thick as the scale makes a pixel.
+    for (int i = 0; i < line; ++i) {
+      EXPECT_EQ(face.at(i, height / 2), PixelOf(c.border));
+      EXPECT_EQ(face.at(width - 1 - i, height / 2), PixelOf(c.border));
+      EXPECT_EQ(face.at(width / 2 - width / 3, i), PixelOf(c.border));
+      EXPECT_EQ(face.at(width / 2 - width / 3, height - 1 - i), PixelOf(c.border));
+    }
+    // The gradient from top to bottom beside the caption, lightest at the top.
+    int x = line + 1;
+    EXPECT_TRUE(Between(face.at(x, line), c.top, c.top));
+    EXPECT_TRUE(Between(face.at(x, height - 1 - line), c.bottom, c.bottom));
+    EXPECT_TRUE(Between(face.at(x, height / 2), c.top, c.bottom));
+    // The caption in its ink, across the middle and as tall as the window's font makes it.
+    RECT ink{width, height, -1, -1};
+    for (int y = 0; y < height; ++y)
+      for (int i = 0; i < width; ++i)
+        if (face.at(i, y) == PixelOf(c.ink)) {
+          ink.left = std::min<LONG>(ink.left, i), ink.right = std::max<LONG>(ink.right, i);
+          ink.top = std::min<LONG>(ink.top, y), ink.bottom = std::max<LONG>(ink.bottom, y);
+        }
+    ASSERT_GE(ink.right, 0) << "no caption";
+    EXPECT_LT(std::abs((ink.left + ink.right) - (width - 1)), 4 * line) << "not centred";
+    // As wide and tall as the caption in the window's font, in bold, makes it at this scale.
+    LOGFONTW bold{};
+    ::GetObjectW(form.Font(), sizeof bold, &bold);
+    bold.lfWeight = FW_BOLD;
+    handles::UniqueFont font(::CreateFontIndirectW(&bold));
+    TEXTMETRICW metrics{};
+    SIZE extent{};
+    {
+      handles::WindowDC dc(c.command.hwnd(), handles::WindowDC::Area::Client);
+      handles::Selection selected(dc.get(), font.get());
+      ::GetTextMetricsW(dc.get(), &metrics);
+      std::wstring name = forms::Widen(c.command.Name());
+      ::GetTextExtentPoint32W(dc.get(), name.c_str(), static_cast<int>(name.size()), &extent);
+    }
+    int inkWidth = ink.right - ink.left + 1;
+    EXPECT_GT(inkWidth, extent.cx * 8 / 10) << "a caption at the 96-DPI size";
+    EXPECT_LE(inkWidth, extent.cx + 2 * line);
+    EXPECT_GE(ink.bottom - ink.top + 1, metrics.tmAscent / 2) << "a caption smaller than the window's font";
+  }
+}
+
+TEST_F(MainDesign, ScalePreviewFrameIsWhole) {
+  RECT pane;
+  ::GetClientRect(form.picScreenHolder.hwnd(), &pane);
+  Pixels pixels = Printed(form.picScreenHolder.hwnd());
+  RECT inner = form.picScreen.PixelRect();
+  RECT label = form.Label1.PixelRect();
+  // The backdrop's rows reach down to 333 pixels at 96 DPI, at the scale; black below.
+  int picture = ::MulDiv(333, form.Dpi(), 96);
+  int black = 0, grey = 0;
+  for (int y = 0; y < pane.bottom; ++y)
+    for (int x = 0; x < pane.right; ++x) {
+      POINT p{x, y};
+      if (::PtInRect(&inner, p) || ::PtInRect(&label, p)) continue;
+      uint32_t colour = pixels.at(x, y);
+      if (y < picture - 1) {
+        grey += Between(colour, RGB(96, 96, 96), RGB(24, 24, 24)) && colour != 0;
+        if (colour == 0 && black++ < 3) ADD_FAILURE() << "black at " << x << "," << y << " in the frame";
+      } else if (y > picture) {
+        EXPECT_EQ(colour, 0u) << x << "," << y;
+      }
+    }
+  EXPECT_EQ(black, 0);
+  EXPECT_GT(grey, 0);
+  // Lighter at the top than at the bottom, on both sides of the preview.
+  EXPECT_GT(pixels.at(2, 2) & 0xFF, pixels.at(2, picture - 3) & 0xFF);
+  EXPECT_GT(pixels.at(pane.right - 3, 2) & 0xFF, pixels.at(pane.right - 3, picture - 3) & 0xFF);
+}
+
+TEST_F(MainDesign, HighContrastDrawsCommandsAndFrameInTheThemesColours) {
+  // The system's colours as they are (a real theme's would be black, white and cyan): every
+  // one of them differs from the pictures' greys and greens. The colours are not changed
+  // for the test: a test that ended midway would leave them to every later one.
+  struct Forced {
+    Forced() { forms::Screen::forceHighContrast = true; }
+    ~Forced() { forms::Screen::forceHighContrast = false; }
+  } forced;
+  const uint32_t face = PixelOf(::GetSysColor(COLOR_BTNFACE)), text = PixelOf(::GetSysColor(COLOR_BTNTEXT));
+  ASSERT_TRUE(BringToFront(form.hwnd()));
+  ::SetFocus(form.cmdEntire.hwnd());
+  PressKey(VK_TAB);  // the keyboard's focus on "Capture Active Window"
+  form.Refresh();
+  Pump(100);
+  int line = std::max(1, ::MulDiv(1, form.Dpi(), 96));
+  // At rest: border and caption in the button text's colour on the button face.
+  Pixels rest = Printed(form.cmdEntire.hwnd());
+  EXPECT_EQ(rest.at(0, rest.height / 2), text);
+  EXPECT_EQ(rest.at(line + 1, line + 1), face);
+  int inked = 0, other = 0;
+  for (uint32_t colour : rest.data) {
+    inked += colour == text;
+    uint32_t r = colour >> 16, g = colour >> 8 & 0xFF, b = colour & 0xFF;
+    other += !(r == g && g == b);  // the font's smoothing blends the two greys, no more
+  }
+  EXPECT_GT(inked, 2 * (rest.width + rest.height)) << "no caption";
+  EXPECT_EQ(other, 0) << "a colour of the pictures";
+  // Focused: the selection's colour.
+  Pixels lit = Printed(form.cmdActive.hwnd());
+  EXPECT_EQ(lit.at(line + 1, lit.height / 2), PixelOf(::GetSysColor(COLOR_HIGHLIGHT)));
+  // The preview's frame: the button face, and "Image Preview" in the button text's colour.
+  Pixels pane = Printed(form.picScreenHolder.hwnd());
+  RECT label = form.Label1.PixelRect();
+  EXPECT_EQ(pane.at(2, 2), face);
+  EXPECT_EQ(pane.at(pane.width - 3, pane.height / 2), face);
+  int caption = 0;
+  // The label reaches below the pane (its design does): only the part that shows.
+  for (int y = label.top; y < std::min<int>(label.bottom, pane.height); ++y)
+    for (int x = label.left; x < std::min<int>(label.right, pane.width); ++x) caption += pane.at(x, y) == text;
+  EXPECT_GT(caption, 20) << "no caption on the frame";
 }

@@ -9,10 +9,12 @@ namespace forms {
 std::function<void()> OnLastFormUnloaded = [] { ::PostQuitMessage(0); };
 
 void Dispatch(MSG& msg) {
-  // Tab, Enter and Esc work in every form as they do in a dialog.
+  // Tab, Enter, Esc and access keys work in every form as they do in a dialog.
   HWND root = msg.hwnd ? ::GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
   if (Form* form = root ? Form::FromWindow(root) : nullptr) {
-    if (form->Form_KeyPreview(msg) || form->HandleTabKey(msg) || ::IsDialogMessageW(root, &msg)) return;
+    if (form->Form_KeyPreview(msg) || form->HandleTabKey(msg) || form->HandleAccessKey(msg) ||
+        ::IsDialogMessageW(root, &msg))
+      return;
   }
   ::TranslateMessage(&msg);
   ::DispatchMessageW(&msg);
@@ -54,6 +56,16 @@ float TwipsPerPixelX() { return static_cast<float>(std::max(1, 1440 / SystemDpi(
 float TwipsPerPixelY() { return TwipsPerPixelX(); }
 float Width() { return static_cast<float>(::GetSystemMetrics(SM_CXSCREEN)) * TwipsPerPixelX(); }
 float Height() { return static_cast<float>(::GetSystemMetrics(SM_CYSCREEN)) * TwipsPerPixelY(); }
+
+bool forceHighContrast = false;
+
+bool HighContrast() {
+  HIGHCONTRASTA contrast{};
+  contrast.cbSize = sizeof contrast;
+  return forceHighContrast ||
+         (::SystemParametersInfoA(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) &&
+          (contrast.dwFlags & HCF_HIGHCONTRASTON));
+}
 
 }  // namespace Screen
 

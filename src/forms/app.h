@@ -33,6 +33,11 @@ float TwipsPerPixelX();      // 1440 / DPI, a whole number
 float TwipsPerPixelY();
 float Width();               // the screen's size in twips
 float Height();
+// Whether the user's high-contrast theme is on: our own pictures and colours then give way to
+// the theme's system colours. `forceHighContrast` turns it on as well, for the tests: Wine
+// keeps no high-contrast setting.
+bool HighContrast();
+extern bool forceHighContrast;
 }  // namespace Screen
 
 // Text from a wide call in the program's code page (UTF-8 where the system honours the

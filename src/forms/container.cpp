@@ -1,5 +1,6 @@
 #include "forms/container.h"
 
+#include "forms/app.h"
 #include "forms/form.h"
 #include "handles/handle.h"
 
@@ -11,7 +12,8 @@ namespace forms {
 int Container::ToPixels(int twips) { return ::MulDiv(twips, OwnerForm().Dpi(), 1440); }
 
 void Container::Invalidate(const RECT& area) {
-  if (hwnd()) ::InvalidateRect(hwnd(), &area, FALSE);
+  // With the child windows there: a command over its pictures shows what they show.
+  if (hwnd()) ::RedrawWindow(hwnd(), &area, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
 void Container::InvalidateAll() {
@@ -87,6 +89,12 @@ LRESULT Container::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     }
+    case WM_PRINTCLIENT: {  // drawn into another's DC: a picture of the window, off screen or not
+      RECT client{};
+      ::GetClientRect(hwnd(), &client);
+      PaintAll(reinterpret_cast<HDC>(wParam), client);
+      return 0;
+    }
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
@@ -97,6 +105,10 @@ LRESULT Container::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDBLCLK:
       OnMouse(message, wParam, lParam);
       return 0;
+    case WM_GETOBJECT:
+      if (LRESULT answer = AnswerGetObject(hwnd(), wParam, lParam, [this] { return AccessibleInfo(); }))
+        return answer;
+      break;
     case WM_COMMAND:
       for (Windowed* control : windowed_)
         if (lParam && control->hwnd() == reinterpret_cast<HWND>(lParam)) {
@@ -108,6 +120,14 @@ LRESULT Container::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
   }
   return ::DefWindowProcA(hwnd(), message, wParam, lParam);
+}
+
+AccessibleDescription Container::AccessibleInfo() {
+  AccessibleDescription about;
+  wchar_t text[256] = {};
+  ::GetWindowTextW(hwnd(), text, 256);
+  about.name = Narrow(text);
+  return about;
 }
 
 float Container::ScaleFromPixels(int pixels) { return OwnerForm().ScaleFromPixels(pixels); }

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "forms/accessible.h"
 #include "forms/control.h"
 
 namespace forms {
@@ -44,6 +45,8 @@ class Container {
   virtual void PaintBackground(HDC dc, const RECT& client) = 0;
   virtual float ScaleFromPixels(int pixels);  // mouse coordinates in the form's scale
   virtual void Attach(HWND window) = 0;      // called at WM_NCCREATE
+  // What a screen reader reads of the container's client area: by default its window's text.
+  virtual AccessibleDescription AccessibleInfo();
 
   void ResetChildren();
   void PaintAll(HDC dc, const RECT& client);

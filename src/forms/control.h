@@ -87,6 +87,8 @@ class Windowed : public Control {
   virtual bool TakesTabStop() const { return true; }
   virtual bool IsDefaultButton() const { return false; }
   virtual bool IsCancelButton() const { return false; }
+  // Alt and `key` pressed: runs what the key stands for here, answering whether it did.
+  virtual bool TakeAccessKey(wchar_t /*key*/) { return false; }
 
  protected:
   HWND CreateChild(const char* windowClass, const char* text, DWORD style, DWORD exStyle = 0,

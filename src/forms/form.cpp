@@ -143,6 +143,13 @@ void Form::Load() {
   if (!hwnd_) return;
   // Shown and hidden at once, never faded: a grab right after a hide must not catch the form.
   DisableTransitions(hwnd_);
+  // Focus rectangles and access keys hide until the keyboard is used, unless the user asked
+  // to see them always.
+  BOOL cues = FALSE;
+  ::SystemParametersInfoA(SPI_GETKEYBOARDCUES, 0, &cues, 0);
+  keyboardCues_ = cues != FALSE;
+  if (!cues)
+    ::SendMessageA(hwnd_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
   if (icon_) {
     ::SendMessageA(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_.get()));
     ::SendMessageA(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
@@ -329,11 +336,31 @@ bool Form::HandleTabKey(const MSG& msg) {
     size_t current = static_cast<size_t>(at - stops.begin());
     index = back ? (current + count - 1) % count : (current + 1) % count;
   }
+  ShowKeyboardCues();
   ::SetFocus(stops[index]);
   char windowClass[16] = {};
   ::GetClassNameA(stops[index], windowClass, sizeof windowClass);
   if (lstrcmpiA(windowClass, "Edit") == 0) ::SendMessageA(stops[index], EM_SETSEL, 0, -1);
   return true;
+}
+
+bool Form::HandleAccessKey(const MSG& msg) {
+  if (msg.message != WM_SYSCHAR) return false;
+  for (Windowed* control : InTabOrder(*this))
+    if (control->TakeAccessKey(static_cast<wchar_t>(msg.wParam))) {
+      ShowKeyboardCues();
+      return true;
+    }
+  return false;
+}
+
+// The keyboard is in use: focus rectangles and access keys show, as in a dialog. The form
+// keeps the state itself too: Wine's windows do not keep it.
+void Form::ShowKeyboardCues() {
+  if (keyboardCues_) return;
+  keyboardCues_ = true;
+  ::SendMessageA(hwnd_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
+  ::RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
 const MenuItem* Form::FindMenuItem(const std::vector<MenuItem*>& items, UINT id) const {

@@ -79,6 +79,11 @@ class Form : public Container {
 
   // Tab and Shift+Tab walk the controls in tab order; answers whether `msg` was that.
   bool HandleTabKey(const MSG& msg);
+  // Alt and a letter run the control whose access key it is; answers whether one did.
+  bool HandleAccessKey(const MSG& msg);
+  // Whether focus rectangles and access keys show: the keyboard was used in this window, or
+  // the user asked to see them always.
+  bool KeyboardCues() const { return keyboardCues_; }
 
   int Dpi() const { return dpi_; }
   HFONT Font() const { return font_.get(); }
@@ -116,12 +121,14 @@ class Form : public Container {
   void WindowDestroyed();
   bool OnMenuCommand(UINT id);
   std::vector<HWND> TabStops();
+  void ShowKeyboardCues();
   const MenuItem* FindMenuItem(const std::vector<MenuItem*>& items, UINT id) const;
 
   FormDesign design_;
   HWND hwnd_ = nullptr;
   int dpi_ = 96;
   bool unloading_ = false;
+  bool keyboardCues_ = false;
   HWND lastFocus_ = nullptr;
   handles::UniqueFont font_;
   handles::UniqueIcon icon_, smallIcon_;

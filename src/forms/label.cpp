@@ -38,8 +38,10 @@ void Label::Paint(HDC dc) const {
   if (!design_.transparent) ::FillRect(dc, &r, ::GetSysColorBrush(COLOR_BTNFACE));
   HGDIOBJ oldFont = ::SelectObject(dc, font);
   int oldMode = ::SetBkMode(dc, TRANSPARENT);
+  // A high-contrast theme's text colour, over the theme's face, replaces the design's.
   COLORREF oldColor = ::SetTextColor(
-      dc, design_.foreColor == CLR_INVALID ? ::GetSysColor(COLOR_BTNTEXT) : design_.foreColor);
+      dc, design_.foreColor == CLR_INVALID || Screen::HighContrast() ? ::GetSysColor(COLOR_BTNTEXT)
+                                                                       : design_.foreColor);
   std::wstring caption = Widen(caption_);
   ::DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &r, kTextFormat);
   ::SetTextColor(dc, oldColor);

@@ -1,5 +1,6 @@
 #include "forms/pane.h"
 
+#include "forms/app.h"
 #include "forms/form.h"
 #include "handles/handle.h"
 
@@ -31,8 +32,20 @@ LRESULT Pane::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   return Container::HandleMessage(message, wParam, lParam);
 }
 
+AccessibleDescription Pane::AccessibleInfo() {
+  if (Accessibility) return Accessibility();
+  return Container::AccessibleInfo();
+}
+
 Frame::Frame(Container& parent, FrameDesign design)
     : Pane(parent, design.rect, design.tabIndex, design.caption, false) {}
+
+// A group box, named with its caption, as the system's own would be.
+AccessibleDescription Frame::AccessibleInfo() {
+  AccessibleDescription about = Pane::AccessibleInfo();
+  about.role = ROLE_SYSTEM_GROUPING;
+  return about;
+}
 
 void Frame::PaintBackground(HDC dc, const RECT& client) {
   ::FillRect(dc, &client, ::GetSysColorBrush(COLOR_BTNFACE));
@@ -70,9 +83,20 @@ void PictureBox::ResetToDesign() {
 }
 
 void PictureBox::PaintBackground(HDC dc, const RECT& client) {
-  handles::UniqueBrush back(::CreateSolidBrush(design_.backColor));
+  // Artwork gives way to a high-contrast theme's button face.
+  bool themed = design_.artwork && Screen::HighContrast();
+  handles::UniqueBrush back(::CreateSolidBrush(themed ? ::GetSysColor(COLOR_BTNFACE) : design_.backColor));
   ::FillRect(dc, &client, back.get());
-  if (picture_) picture_.Draw(dc, 0, 0, client);
+  if (!picture_ || themed) return;
+  int dpi = OwnerForm().Dpi();
+  if (design_.artwork && dpi != 96 && picture_.SameObject(design_.picture)) {
+    // A smooth gradient stretched smoothly stays smooth: no 96-DPI corner with black beside it.
+    SIZE size = picture_.PixelSize();
+    RECT scaled{0, 0, ::MulDiv(size.cx, dpi, 96), ::MulDiv(size.cy, dpi, 96)};
+    picture_.DrawStretched(dc, scaled);
+  } else {
+    picture_.Draw(dc, 0, 0, client);
+  }
 }
 
 }  // namespace forms

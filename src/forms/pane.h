@@ -22,8 +22,12 @@ class Pane : public Windowed, public Container {
   void Create() override;
   void ResetToDesign() override;
 
+  // What a screen reader reads of it; none: what the system says of any window.
+  Describe Accessibility;
+
  protected:
   void Attach(HWND window) override { hwnd_ = window; }
+  AccessibleDescription AccessibleInfo() override;
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   const char* caption_;
@@ -44,6 +48,7 @@ class Frame : public Pane {
 
  protected:
   void PaintBackground(HDC dc, const RECT& client) override;
+  AccessibleDescription AccessibleInfo() override;
 };
 
 struct PictureBoxDesign {
@@ -51,6 +56,9 @@ struct PictureBoxDesign {
   int tabIndex = 0;
   COLORREF backColor = RGB(255, 255, 255);
   picture::Picture picture;
+  // The design's picture is artwork made for 96 DPI, drawn at the form's scale; a picture
+  // set at run time (a capture) is always shown at its own size.
+  bool artwork = false;
 };
 
 class PictureBox : public Pane {

@@ -27,6 +27,9 @@ frmMain::frmMain() : Form(MainDesign()) {
   mCaptureEntireScreen.Click = [this] { imgEntire_Click(); };
   mCaptureActiveWindow.Click = [this] { ImgActive_Click(); };
   mCaptureSelectedArea.Click = [this] { imgCustom_Click(); };
+  cmdEntire.Click = [this] { imgEntire_Click(); };
+  cmdActive.Click = [this] { ImgActive_Click(); };
+  cmdCustom.Click = [this] { imgCustom_Click(); };
 
   imgEntireLight.MouseMove = [this](const forms::MouseArgs&) { ShowHighlight(&imgEntire); };
   imgActiveLight.MouseMove = [this](const forms::MouseArgs&) { ShowHighlight(&ImgActive); };
@@ -34,9 +37,12 @@ frmMain::frmMain() : Form(MainDesign()) {
   frmCapture.MouseMove = [this](const forms::MouseArgs&) { ShowHighlight(nullptr); };
 
   picScreen.Change = [this] { picScreen_Change(); };
+  picScreen.Accessibility = [this] { return picScreen_Accessibility(); };
   chkStretch.Click = [this] { chkStretch_Click(); };
   imgFolder.Click = [this] { imgFolder_Click(); };
   Image2.Click = [this] { Image2_Click(); };
+  cmdFolder.Click = [this] { imgFolder_Click(); };
+  cmdFiles.Click = [this] { Image2_Click(); };
 
   mmuExit.Click = [this] { mmuExit_Click(); };
   mmuSystemTray.Click = [this] { MinimizeToTray(); };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "forms/buttons.h"
+#include "forms/command.h"
 #include "forms/form.h"
 #include "forms/image.h"
 #include "forms/label.h"
@@ -19,13 +20,21 @@ class frmMain : public forms::Form {
   static frmMain& Instance();  // the one shared instance
 
   // Capture Options: each highlighted picture lies exactly over its plain twin.
-  forms::Frame frmCapture{*this, {{5880, 240, 3375, 2295}, "Capture Options", 7}};
+  forms::Frame frmCapture{*this, {{5880, 240, 3375, 2295}, "Capture Options", 0}};
   forms::Image imgEntireLight{frmCapture, {{480, 360, 2385, 510}, Res(IDB_ENTIRE_PLAIN)}};
   forms::Image imgActiveLight{frmCapture, {{480, 960, 2385, 510}, Res(IDB_ACTIVE_PLAIN)}};
   forms::Image imgCustomLight{frmCapture, {{480, 1560, 2385, 510}, Res(IDB_CUSTOM_PLAIN)}};
   forms::Image imgEntire{frmCapture, {{480, 360, 2385, 510}, Res(IDB_ENTIRE_HOT), false, false}};
   forms::Image ImgActive{frmCapture, {{480, 960, 2385, 510}, Res(IDB_ACTIVE_HOT), false, false}};
   forms::Image imgCustom{frmCapture, {{480, 1560, 2385, 510}, Res(IDB_CUSTOM_HOT), false, false}};
+  // The same commands for the keyboard and screen readers, over their pictures, first in the
+  // tab order.
+  forms::Command cmdEntire{frmCapture, {{480, 360, 2385, 510}, "Capture &Entire Screen", 1,
+                                        &imgEntireLight, &imgEntire, kCaptureFace, kCaptureLitFace}};
+  forms::Command cmdActive{frmCapture, {{480, 960, 2385, 510}, "Capture &Active Window", 2,
+                                        &imgActiveLight, &ImgActive, kCaptureFace, kCaptureLitFace}};
+  forms::Command cmdCustom{frmCapture, {{480, 1560, 2385, 510}, "Capture &Custom Area", 3,
+                                        &imgCustomLight, &imgCustom, kCaptureFace, kCaptureLitFace}};
 
   // Save Options.
   forms::Frame frmSave{*this, {{5880, 2640, 3375, 3090}, "Save Options", 4}};
@@ -36,16 +45,18 @@ class frmMain : public forms::Form {
   forms::Label Label3{frmSave, {{1515, 1290, 975, 255}, ".bmp"}};
   forms::Image imgFolder{frmSave, {{120, 1650, 1530, 435}, Res(IDB_FOLDER)}};
   forms::Image Image2{frmSave, {{1680, 1650, 1530, 435}, Res(IDB_FILES)}};
+  forms::Command cmdFolder{frmSave, {{120, 1650, 1530, 435}, "&Select Folder...", 9, &imgFolder}};
+  forms::Command cmdFiles{frmSave, {{1680, 1650, 1530, 435}, "Sh&ow Files...", 10, &Image2}};
   forms::Label Label4{frmSave, {{120, 2160, 3015, 255}, "Save To:"}};
   forms::Label lblSaveTo{frmSave, {{120, 2400, 3135, 615}, ""}};
 
   // The preview pane.
-  forms::PictureBox picScreenHolder{*this, {{240, 240, 5460, 5100}, 1, RGB(0, 0, 0), Res(IDB_PANE)}};
-  forms::PictureBox picScreen{picScreenHolder, {{120, 120, 5175, 4695}, 2, RGB(64, 64, 64)}};
+  forms::PictureBox picScreenHolder{*this, {{240, 240, 5460, 5100}, 12, RGB(0, 0, 0), Res(IDB_PANE), true}};
+  forms::PictureBox picScreen{picScreenHolder, {{120, 120, 5175, 4695}, 13, RGB(64, 64, 64)}};
   forms::Image imgStretch{picScreen, {{0, 0, 5160, 4695}, picture::Picture{}, true}};
   forms::Label Label1{picScreenHolder, {{135, 4845, 1815, 375}, "Image Preview",
                                         {"Verdana", 8.25f, true}, RGB(255, 255, 255), true}};
-  forms::CheckBox chkStretch{*this, {{240, 5400, 1575, 255}, "Stretch Image", 0, true}};
+  forms::CheckBox chkStretch{*this, {{240, 5400, 1575, 255}, "Stretch Image", 11, true}};
 
   // Menus; "&SysTray" is never in the menu bar, only the icon's popup menu.
   forms::MenuItem mmuFile{*this, {"File"}};
@@ -85,6 +96,11 @@ class frmMain : public forms::Form {
  private:
   frmMain();
   static picture::Picture Res(int id) { return picture::Picture::FromResource(id); }
+  // The capture commands' faces where their pictures do not fit the DPI (the pictures' colours).
+  static constexpr forms::ButtonFace kCaptureFace{RGB(150, 150, 150), RGB(64, 64, 64), RGB(40, 40, 40),
+                                                  RGB(255, 255, 255), RGB(20, 20, 20)};
+  static constexpr forms::ButtonFace kCaptureLitFace{RGB(100, 190, 100), RGB(20, 100, 30), RGB(12, 60, 18),
+                                                     RGB(255, 255, 255), RGB(8, 40, 12)};
 
   void Form_Load() override;
   void Form_Resize() override;
@@ -101,6 +117,7 @@ class frmMain : public forms::Form {
   void KeepOnAMonitor();
   void ShowHighlight(const forms::Image* highlighted);
   void picScreen_Change();
+  forms::AccessibleDescription picScreen_Accessibility() const;
   void chkStretch_Click();
   void imgFolder_Click();
   void Image2_Click();

@@ -6,10 +6,13 @@
 //                           window that X window WINDOW shows (a folder chooser, say)
 //   probe windows           every top-level window with its class and text, a dialog's
 //                           controls too: what a stalled script reports
+//   probe accessible TITLE  what a screen reader reads of the top-level window of that title:
+//                           each object under its client area as "role<TAB>name", depth first
 // Built for the program's own architecture: the tree's record is read in its process.
 #include <windows.h>
 
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -73,6 +76,44 @@ bool SelectedText(HWND tree, std::string& text) {
   return read;
 }
 
+std::string Utf8(BSTR text) {
+  if (!text) return std::string();
+  int size = ::WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<size_t>(size > 0 ? size : 1), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, text, -1, &out[0], size, nullptr, nullptr);
+  out.resize(std::strlen(out.c_str()));
+  return out;
+}
+
+// Prints every object under `object`, depth first, as a reader walks it.
+void PrintChildren(IAccessible* object, int depth) {
+  long count = 0;
+  if (depth > 8 || FAILED(object->get_accChildCount(&count)) || count <= 0 || count > 1000) return;
+  VARIANT* children = new VARIANT[static_cast<size_t>(count)];
+  long got = 0;
+  if (SUCCEEDED(::AccessibleChildren(object, 0, count, children, &got))) {
+    for (long i = 0; i < got; ++i) {
+      IAccessible* inner = nullptr;
+      if (children[i].vt == VT_DISPATCH && children[i].pdispVal &&
+          SUCCEEDED(children[i].pdispVal->QueryInterface(__uuidof(IAccessible), reinterpret_cast<void**>(&inner)))) {
+        VARIANT self, role;
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        ::VariantInit(&role);
+        BSTR name = nullptr;
+        inner->get_accRole(self, &role);
+        inner->get_accName(self, &name);
+        std::printf("%ld\t%s\n", role.vt == VT_I4 ? role.lVal : 0L, Utf8(name).c_str());
+        ::SysFreeString(name);
+        PrintChildren(inner, depth + 1);
+        inner->Release();
+      }
+      ::VariantClear(&children[i]);
+    }
+  }
+  delete[] children;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -94,6 +135,19 @@ int main(int argc, char** argv) {
     std::printf("%s", testing_support::DescribeDesktop().c_str());
     return 0;
   }
-  std::fprintf(stderr, "usage: probe foreground | probe selection WINDOW | probe windows\n");
+  if (argc == 3 && std::strcmp(argv[1], "accessible") == 0) {
+    HWND window = ::FindWindowA(nullptr, argv[2]);
+    if (!window) return 1;
+    ::CoInitialize(nullptr);
+    IAccessible* client = nullptr;
+    if (FAILED(::AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                            reinterpret_cast<void**>(&client))) || !client)
+      return 1;
+    PrintChildren(client, 0);
+    client->Release();
+    ::CoUninitialize();
+    return 0;
+  }
+  std::fprintf(stderr, "usage: probe foreground | probe selection WINDOW | probe windows | probe accessible TITLE\n");
   return 2;
 }

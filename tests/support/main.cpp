@@ -17,6 +17,9 @@ int main(int argc, char** argv) {
   forms::OnLastFormUnloaded = nullptr;
   // The tests' own Wine prefix: every run starts from the options' start values.
   ::RegDeleteKeyA(HKEY_CURRENT_USER, modOptions::RegistryKey);
+  // Keyboard cues as Windows starts with them (Wine shows them always): focus rectangles and
+  // access keys hidden until the keyboard is used. For this process only, not saved.
+  ::SystemParametersInfoA(SPI_SETKEYBOARDCUES, 0, nullptr, 0);
   ::testing::InitGoogleTest(&argc, argv);
   testing_support::StartWatchdog();
   // No OleUninitialize: the shared forms outlive main and still hold their pictures.

@@ -1,0 +1,33 @@
+// What assistive technology reads of a window we draw ourselves: the client area's object
+// (Active Accessibility, which UI Automation reads through its bridge), with our role, name,
+// description, keyboard shortcut and default action, place and children (the client objects of
+// its child windows); the system's own object, where there is one, answers parent, navigation
+// and selection.
+#pragma once
+
+#include <windows.h>
+#include <oleacc.h>
+
+#include <functional>
+#include <string>
+
+namespace forms {
+
+struct AccessibleDescription {
+  long role = ROLE_SYSTEM_CLIENT;
+  std::string name;
+  std::string description;    // "" for none
+  std::string shortcut;       // "Alt+E"
+  std::string defaultAction;  // "" for none
+  bool focusable = false;
+};
+
+// Asked at each question, so that a reader holding the object hears what is true now.
+using Describe = std::function<AccessibleDescription()>;
+
+// The answer to WM_GETOBJECT for `window`: for its client area, an object as `describe` says,
+// whose default action calls `action`; 0 for any other object, which the system then answers.
+LRESULT AnswerGetObject(HWND window, WPARAM wParam, LPARAM lParam, Describe describe,
+                        std::function<void()> action = nullptr);
+
+}  // namespace forms

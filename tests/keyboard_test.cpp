@@ -1,0 +1,307 @@
+// The main window without a mouse: how the focused command shows, Enter, Space and Alt+letter
+// running each command; and what a screen reader reads of the commands and the preview.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <oleacc.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "forms/app.h"
+#include "mainwindow/frmMain.h"
+#include "save/modBrowse.h"
+#include "selection/frmCaptureRectangle.h"
+#include "support/commands.h"
+#include "support/testing.h"
+
+using namespace testing_support;
+
+namespace {
+
+using Keyboard = CaptureCommands;
+
+// The screen under a command.
+Pixels OnScreen(const forms::Command& command) {
+  RECT r;
+  ::GetWindowRect(command.hwnd(), &r);
+  return ReadScreen(r);
+}
+
+// What a screen reader reads of a window's client area.
+struct Read {
+  std::string name, description, shortcut, action;
+  long role = 0, state = 0;
+};
+
+std::string Text(HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*), IAccessible* object) {
+  VARIANT self;
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  BSTR text = nullptr;
+  std::string result;
+  if ((object->*get)(self, &text) == S_OK && text) result = forms::Narrow(text);
+  ::SysFreeString(text);
+  return result;
+}
+
+Read ReadObject(IAccessible* object) {
+  Read read;
+  read.name = Text(&IAccessible::get_accName, object);
+  read.description = Text(&IAccessible::get_accDescription, object);
+  read.shortcut = Text(&IAccessible::get_accKeyboardShortcut, object);
+  read.action = Text(&IAccessible::get_accDefaultAction, object);
+  VARIANT self, value;
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  ::VariantInit(&value);
+  if (object->get_accRole(self, &value) == S_OK && value.vt == VT_I4) read.role = value.lVal;
+  ::VariantClear(&value);
+  if (object->get_accState(self, &value) == S_OK && value.vt == VT_I4) read.state = value.lVal;
+  ::VariantClear(&value);
+  return read;
+}
+
+handles::ComPtr<IAccessible> ClientObject(HWND window) {
+  handles::ComPtr<IAccessible> object;
+  ::AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                               reinterpret_cast<void**>(object.put()));
+  return object;
+}
+
+// Every object under `object`, depth first, as a reader walks a window: "role name" each.
+void Walk(IAccessible* object, std::vector<Read>& out, int depth = 0) {
+  long count = 0;
+  if (depth > 8 || FAILED(object->get_accChildCount(&count)) || count <= 0) return;
+  std::vector<VARIANT> children(static_cast<size_t>(count));
+  long got = 0;
+  if (FAILED(::AccessibleChildren(object, 0, count, children.data(), &got))) return;
+  for (long i = 0; i < got; ++i) {
+    VARIANT& child = children[static_cast<size_t>(i)];
+    if (child.vt == VT_DISPATCH && child.pdispVal) {
+      handles::ComPtr<IAccessible> inner;
+      if (SUCCEEDED(child.pdispVal->QueryInterface(__uuidof(IAccessible), reinterpret_cast<void**>(inner.put())))) {
+        out.push_back(ReadObject(inner.get()));
+        Walk(inner.get(), out, depth + 1);
+      }
+    }
+    ::VariantClear(&child);
+  }
+}
+
+// The windows that raised an event since the hook began.
+std::vector<HWND> events;
+void CALLBACK Record(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG, DWORD, DWORD) {
+  if (object == OBJID_CLIENT) events.push_back(window);
+}
+
+class EventHook {
+ public:
+  explicit EventHook(DWORD event)
+      : hook_(::SetWinEventHook(event, event, nullptr, &Record, ::GetCurrentProcessId(), 0,
+                                WINEVENT_OUTOFCONTEXT)) {
+    events.clear();
+  }
+  ~EventHook() { ::UnhookWinEvent(hook_); }
+  EventHook(const EventHook&) = delete;
+  EventHook& operator=(const EventHook&) = delete;
+
+ private:
+  HWINEVENTHOOK hook_;
+};
+
+}  // namespace
+
+TEST_F(Keyboard, FocusedCommandShowsLitWithAFocusRectangleOnceTheKeyboardIsUsed) {
+  UnloadMainWindow();
+  form.Show();
+  ASSERT_TRUE(BringToFront(form.hwnd()));
+  Pump(100);
+  // Focused at start, but the mouse's user sees the window as ever until a key is used.
+  ASSERT_EQ(::GetFocus(), form.cmdEntire.hwnd());
+  EXPECT_FALSE(form.cmdEntire.Lit());
+  EXPECT_FALSE(form.cmdEntire.ShowsFocus());
+  if (form.Dpi() == 96) {
+    EXPECT_TRUE(OnScreen(form.cmdEntire).data == ReadResourceBitmap(IDB_ENTIRE_PLAIN).data);
+  }
+  PressKey(VK_TAB);
+  ASSERT_EQ(::GetFocus(), form.cmdActive.hwnd());
+  EXPECT_TRUE(form.cmdActive.Lit());
+  EXPECT_TRUE(form.cmdActive.ShowsFocus());
+  EXPECT_FALSE(form.ImgActive.Visible()) << "the pointer's highlight is the pointer's";
+  Pump(100);
+  if (form.Dpi() != 96) return;
+  EXPECT_TRUE(OnScreen(form.cmdEntire).data == ReadResourceBitmap(IDB_ENTIRE_PLAIN).data);
+  // The lit picture, and a dotted rectangle 3 pixels in: nothing else differs.
+  Pixels screen = OnScreen(form.cmdActive), lit = ReadResourceBitmap(IDB_ACTIVE_HOT);
+  ASSERT_EQ(screen.width, lit.width);
+  int onRing = 0, offRing = 0;
+  for (int y = 0; y < screen.height; ++y)
+    for (int x = 0; x < screen.width; ++x) {
+      bool ring = (x == 3 || x == screen.width - 4 || y == 3 || y == screen.height - 4) && x >= 3 &&
+                  x <= screen.width - 4 && y >= 3 && y <= screen.height - 4;
+      bool differs = screen.at(x, y) != lit.at(x, y);
+      (ring ? onRing : offRing) += differs;
+    }
+  EXPECT_EQ(offRing, 0);
+  EXPECT_GT(onRing, (2 * (screen.width - 7) + 2 * (screen.height - 7)) / 3) << "no focus rectangle";
+}
+
+TEST_F(Keyboard, EnterSpaceAndAltLetterRunEachCommand) {
+  PatternWindow other(60, 40, 300, 200, /*framed=*/true);
+  TempFolder chosen;
+  frmCaptureRectangle& overlay = frmCaptureRectangle::Instance();
+  using Keys = std::function<void()>;
+  auto focusAnd = [this](forms::Command& command, WORD key) -> Keys {
+    return [this, &command, key] {
+      ASSERT_TRUE(BringToFront(form.hwnd()));
+      ::SetFocus(command.hwnd());
+      PressKey(key);
+    };
+  };
+  auto alt = [this](char letter) -> Keys {
+    return [this, letter] {
+      ASSERT_TRUE(BringToFront(form.hwnd()));
+      ::SetFocus(form.txtFileName.hwnd());  // wherever the focus is
+      SendKey(static_cast<WORD>(letter), VK_MENU);
+      Pump(150);
+    };
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> keys;
+    std::function<void()> check;
+  } cases[] = {
+      {"Enter on Capture Entire Screen", focusAnd(form.cmdEntire, VK_RETURN),
+       [&] { EXPECT_EQ(form.picScreen.GetPicture().PixelSize().cx, ::GetSystemMetrics(SM_CXSCREEN)); }},
+      {"Space on Capture Active Window", focusAnd(form.cmdActive, VK_SPACE),
+       [&] {
+         RECT r;
+         ::GetWindowRect(other.hwnd(), &r);
+         EXPECT_EQ(form.picScreen.GetPicture().PixelSize().cx, r.right - r.left);
+       }},
+      {"Alt+E", alt('E'),
+       [&] { EXPECT_EQ(form.picScreen.GetPicture().PixelSize().cy, ::GetSystemMetrics(SM_CYSCREEN)); }},
+      {"Alt+A", alt('A'),
+       [&] {
+         RECT r;
+         ::GetWindowRect(other.hwnd(), &r);
+         EXPECT_EQ(form.picScreen.GetPicture().PixelSize().cy, r.bottom - r.top);
+       }},
+  };
+  size_t files = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ::SetWindowPos(other.hwnd(), form.hwnd(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    c.keys();
+    Pump(150);
+    EXPECT_TRUE(form.Visible());
+    EXPECT_EQ(folder.Files().size(), ++files) << "no file written";
+    c.check();
+  }
+
+  // The custom area: the overlay comes, by Alt+C and by Enter; Esc leaves it with no file.
+  for (const Keys& keys : {alt('C'), focusAnd(form.cmdCustom, VK_RETURN)}) {
+    keys();
+    ASSERT_TRUE(overlay.Visible());
+    PressKey(VK_ESCAPE);
+    Pump(150);
+    EXPECT_FALSE(overlay.Loaded());
+    EXPECT_EQ(folder.Files().size(), files);
+  }
+
+  // Select Folder...: the chooser, by Alt+S and by Space; a choice is the folder.
+  for (const Keys& keys : {alt('S'), focusAnd(form.cmdFolder, VK_SPACE)}) {
+    DialogDriver driver(DialogDriver::ChooseFolder(chosen.Path()));
+    keys();
+    Pump(50);
+    EXPECT_TRUE(driver.Seen()) << "no folder chooser";
+    EXPECT_NE(driver.Texts().find("Automatically Save Images To..."), std::string::npos) << driver.Texts();
+    EXPECT_EQ(form.lblSaveTo.Caption(), chosen.Path());
+    form.lblSaveTo.SetCaption(folder.Path());
+  }
+}
+
+TEST_F(Keyboard, ScreenReaderReadsTheCommandsAsPushButtonsThatRunTheirCapture) {
+  struct Case {
+    const forms::Command& command;
+    const char* name;
+    const char* shortcut;
+  } cases[] = {
+      {form.cmdEntire, "Capture Entire Screen", "Alt+E"},
+      {form.cmdActive, "Capture Active Window", "Alt+A"},
+      {form.cmdCustom, "Capture Custom Area", "Alt+C"},
+      {form.cmdFolder, "Select Folder...", "Alt+S"},
+      {form.cmdFiles, "Show Files...", "Alt+O"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    handles::ComPtr<IAccessible> object = ClientObject(c.command.hwnd());
+    ASSERT_TRUE(object);
+    Read read = ReadObject(object.get());
+    EXPECT_EQ(read.name, c.name);
+    EXPECT_EQ(read.role, ROLE_SYSTEM_PUSHBUTTON);
+    EXPECT_EQ(read.shortcut, c.shortcut);
+    EXPECT_EQ(read.action, "Press");
+    EXPECT_TRUE(read.state & STATE_SYSTEM_FOCUSABLE);
+    EXPECT_FALSE(read.state & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_UNAVAILABLE));
+    long left = 0, top = 0, width = 0, height = 0;
+    VARIANT self;
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    ASSERT_EQ(object->accLocation(&left, &top, &width, &height, self), S_OK);
+    RECT r;
+    ::GetWindowRect(c.command.hwnd(), &r);
+    EXPECT_EQ(left, r.left);
+    EXPECT_EQ(top, r.top);
+    EXPECT_EQ(width, r.right - r.left);
+    EXPECT_EQ(height, r.bottom - r.top);
+  }
+
+  // From the window down, as a reader walks it: the five among the window's objects.
+  std::vector<Read> all;
+  handles::ComPtr<IAccessible> window = ClientObject(form.hwnd());
+  ASSERT_TRUE(window);
+  Walk(window.get(), all);
+  std::vector<std::string> buttons;
+  for (const Read& read : all)
+    if (read.role == ROLE_SYSTEM_PUSHBUTTON) buttons.push_back(read.name);
+  EXPECT_EQ(buttons, (std::vector<std::string>{"Capture Entire Screen", "Capture Active Window",
+                                               "Capture Custom Area", "Select Folder...", "Show Files..."}));
+
+  // Focus is announced, and shown in the state.
+  {
+    EventHook hook(EVENT_OBJECT_FOCUS);
+    ASSERT_TRUE(BringToFront(form.hwnd()));
+    ::SetFocus(form.cmdCustom.hwnd());
+    Pump(100);
+    EXPECT_NE(std::find(events.begin(), events.end(), form.cmdCustom.hwnd()), events.end());
+    EXPECT_TRUE(ReadObject(ClientObject(form.cmdCustom.hwnd()).get()).state & STATE_SYSTEM_FOCUSED);
+  }
+
+  // The default action runs the capture, after the reader's call has returned.
+  handles::ComPtr<IAccessible> entire = ClientObject(form.cmdEntire.hwnd());
+  VARIANT self;
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  ASSERT_EQ(entire->accDoDefaultAction(self), S_OK);
+  EXPECT_TRUE(folder.Files().empty());
+  Pump(300);
+  EXPECT_EQ(folder.Files(), std::vector<std::string>{"capture0.bmp"});
+}
+
+TEST_F(Keyboard, ScreenReaderReadsThePreviewAsAPictureWithTheCapturesSize) {
+  handles::ComPtr<IAccessible> preview = ClientObject(form.picScreen.hwnd());
+  ASSERT_TRUE(preview);
+  Read read = ReadObject(preview.get());
+  EXPECT_EQ(read.name, "Image Preview");
+  EXPECT_EQ(read.role, ROLE_SYSTEM_GRAPHIC);
+  EXPECT_EQ(read.description, "No capture");
+  EventHook hook(EVENT_OBJECT_NAMECHANGE);
+  form.picScreen.SetPicture(MakePicture(64, 48, PatternColor));
+  Pump(50);
+  EXPECT_NE(std::find(events.begin(), events.end(), form.picScreen.hwnd()), events.end()) << "no name change";
+  // The object a reader holds already tells the new size.
+  EXPECT_EQ(ReadObject(preview.get()).description, "64 x 48 capture");
+}
