@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/canvas.h"
 #include "editor/toolbox.h"
 #include "editorwindow/frmEditor.h"
 #include "mainwindow/frmMain.h"
@@ -359,4 +360,21 @@ TEST_F(EditorSaving, EditCaptureWritesANewFile) {
   EXPECT_EQ(folder.Files(), (std::vector<std::string>{"capture0.bmp", "capture1.bmp"}));
   EXPECT_EQ(ReadFileBytes(folder.Path() + "\\capture0.bmp"), first);
   EXPECT_EQ(ReadBitmapFile(folder.Path() + "\\capture1.bmp").at(20, 20), 0u);
+}
+
+// No room for the editor's working copy: the user is told, and the capture goes through the
+// save step unedited.
+TEST_F(EditorSaving, NoRoomToEditSavesTheCaptureUnedited) {
+  editor::CanvasPixelLimit = 1000;
+  DialogDriver told(DialogDriver::Press(IDOK));
+  form.CaptureTaken(capture);
+  Pump(200);
+  editor::CanvasPixelLimit = 0;
+  EXPECT_TRUE(told.Seen());
+  EXPECT_NE(told.Texts().find("There is not enough memory to edit a picture of 400 x 300 pixels."), std::string::npos)
+      << told.Texts();
+  EXPECT_TRUE(form.OpenEditors().empty());
+  ASSERT_EQ(folder.Files(), std::vector<std::string>{"capture0.bmp"});
+  EXPECT_EQ(ChangedOutside(ReadBitmapFile(folder.Path() + "\\capture0.bmp"), RECT{}), 0);
+  EXPECT_TRUE(form.picScreen.GetPicture().SameObject(capture));
 }
