@@ -215,6 +215,51 @@ TEST_F(EditorWindow, ZoomedDrawingLandsOnThePixelsUnderThePointer) {
   EXPECT_DOUBLE_EQ(editor.canvas.View().Zoom(), 1) << "the picture fits at actual size";
 }
 
+// Words typed where the text box was drawn: any script, Enter for a new line, Backspace, a
+// paste; Esc ends the typing and the keys pick tools again; double-click types into it again.
+TEST_F(EditorWindow, TypedWordsGoOnThePicture) {
+  Key('T');
+  Drag(60, 60, 300, 200);
+  ASSERT_TRUE(editor.canvas.Typing());
+  std::vector<INPUT> keys;
+  for (wchar_t c : std::wstring(L"Привет\rabx")) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wScan = c;
+    input.ki.dwFlags = KEYEVENTF_UNICODE;
+    keys.push_back(input);
+    input.ki.dwFlags |= KEYEVENTF_KEYUP;
+    keys.push_back(input);
+  }
+  ::SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof keys[0]);
+  Pump(300);
+  Key(VK_BACK);
+  ASSERT_EQ(Document().Count(), 1u);
+  ASSERT_NE(Document().At(0).Words(), nullptr);
+  EXPECT_EQ(*Document().At(0).Words(), L"Привет\nab");
+  Key(VK_ESCAPE);
+  EXPECT_FALSE(editor.canvas.Typing());
+  Key('R');
+  EXPECT_EQ(editor.canvas.Interaction().ToolKey(), 'R') << "a tool key again once typing ended";
+  Key(VK_ESCAPE);
+  POINT box = At(62, 62);
+  MoveMouse(box.x, box.y);
+  PressButton(MOUSEEVENTF_LEFTDOWN);
+  PressButton(MOUSEEVENTF_LEFTUP);
+  PressButton(MOUSEEVENTF_LEFTDOWN);
+  PressButton(MOUSEEVENTF_LEFTUP);
+  Pump(100);
+  ASSERT_TRUE(editor.canvas.Typing()) << "a double-click on the box types into it";
+  Key('C');
+  EXPECT_EQ(*Document().At(0).Words(), L"Привет\nabc");
+  const RECT bounds = MarksBounds();
+  Pixels file = SaveAndRead();
+  ASSERT_EQ(file.width, kWidth);
+  EXPECT_EQ(ChangedOutside(file, bounds), 0);
+  // The first line's letters on the picture, near the box's top left.
+  EXPECT_GT(ChangedInside(file, RECT{60, 60, 200, 90}), 40);
+}
+
 // A save that writes nothing keeps the editor open with its marks; the next one closes it.
 TEST_F(EditorWindow, FailedSaveKeepsTheMarks) {
   Key('E');

@@ -68,6 +68,7 @@ bool EditorCanvas::Open(const picture::Picture& picture, std::string& problem) {
 
 void EditorCanvas::Close() {
   dragging_ = false;
+  typing_ = 0;
   interaction_.reset();
   composite_ = editor::Composite{};
   document_.reset();
@@ -183,6 +184,50 @@ editor::PointF EditorCanvas::PointOf(LPARAM lParam) const {
   return view_.ToPicture(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
 }
 
+void EditorCanvas::Type(wchar_t character) {
+  const editor::Mark* mark = document_->Find(typing_);
+  if (!mark || !mark->Words()) {
+    typing_ = 0;
+    return;
+  }
+  std::wstring words = *mark->Words();
+  if (character == L'\b') {
+    if (words.empty()) return;
+    // A character of two UTF-16 units (outside the basic plane) goes whole.
+    const bool pair = words.size() >= 2 && IS_LOW_SURROGATE(words.back()) && IS_HIGH_SURROGATE(words[words.size() - 2]);
+    words.erase(words.size() - (pair ? 2 : 1));
+  } else if (character == L'\r') {
+    words += L'\n';
+  } else if (character >= L' ' || character == L'\t') {
+    words += character;
+  } else {
+    return;
+  }
+  document_->SetWords(typing_, words);
+  ShowChanges();
+}
+
+void EditorCanvas::Paste() {
+  if (!typing_ || !::OpenClipboard(hwnd_)) return;
+  std::wstring text;
+  if (HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* chars = static_cast<const wchar_t*>(::GlobalLock(data))) {
+      // No further than the block holds, whatever the text claims.
+      const size_t most = ::GlobalSize(data) / sizeof(wchar_t);
+      for (size_t i = 0; i < most && chars[i]; ++i) text += chars[i];
+      ::GlobalUnlock(data);
+    }
+  }
+  ::CloseClipboard();
+  const editor::Mark* mark = document_->Find(typing_);
+  if (text.empty() || !mark || !mark->Words()) return;
+  std::wstring words = *mark->Words();
+  for (wchar_t c : text)
+    if (c != L'\r') words += c;  // lines end in \n alone, as Enter makes them
+  document_->SetWords(typing_, words);
+  ShowChanges();
+}
+
 void EditorCanvas::CancelDrag() {
   if (!dragging_) return;
   dragging_ = false;
@@ -223,10 +268,23 @@ LRESULT EditorCanvas::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
         return TRUE;
       }
       break;
-    case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
+      // On a mark that shows words, with Select: its words are typed into from now on.
+      if (open && !interaction_->ToolKey()) {
+        const std::optional<editor::MarkId> hit =
+            document_->HitTest(PointOf(lParam), static_cast<float>(GripSize() / view_.Zoom()));
+        if (hit && document_->Find(*hit)->Words()) {
+          typing_ = *hit;
+          document_->Select({*hit});
+          ShowChanges();
+          return 0;
+        }
+      }
+      [[fallthrough]];
+    case WM_LBUTTONDOWN:
       ::SetFocus(hwnd_);
       if (!open) return 0;
+      typing_ = 0;
       ::SetCapture(hwnd_);
       dragging_ = true;
       interaction_->SetTolerance(static_cast<float>(GripSize() / view_.Zoom()));
@@ -242,10 +300,18 @@ LRESULT EditorCanvas::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_LBUTTONUP:
       if (open && dragging_) {
         dragging_ = false;
+        const size_t marks = document_->Count();
         interaction_->Up(PointOf(lParam));
         ::ReleaseCapture();
+        // A text or bubble mark just drawn takes the words typed next.
+        const std::vector<editor::MarkId>& selection = document_->Selection();
+        if (document_->Count() > marks && selection.size() == 1 && document_->Find(selection[0])->Words())
+          typing_ = selection[0];
         ShowChanges();
       }
+      return 0;
+    case WM_CHAR:
+      if (open && typing_) Type(static_cast<wchar_t>(wParam));
       return 0;
     case WM_CAPTURECHANGED:
       // Taken away mid-drag (a message box, another program): as Esc leaves it.

@@ -50,6 +50,13 @@ class EditorCanvas : public forms::Windowed {
   bool Dragging() const { return dragging_; }
   void CancelDrag();
 
+  // Words typed on the picture: into a text or bubble mark just drawn, or double-clicked.
+  // Each change is a step of the history.
+  bool Typing() const { return typing_ != 0; }
+  void Type(wchar_t character);  // a character, Backspace (8) or Enter (13)
+  void Paste();                  // the clipboard's text
+  void EndTyping() { typing_ = 0; }
+
   // The side of a grip in window pixels, at the window's DPI.
   int GripSize() const;
 
@@ -77,4 +84,5 @@ class EditorCanvas : public forms::Windowed {
   editor::View view_;
   RECT shownSelection_{};  // the picture pixels the grips were last drawn around
   bool dragging_ = false;
+  editor::MarkId typing_ = 0;  // the mark that typed words go into; 0 for none
 };

@@ -305,6 +305,18 @@ bool frmEditor::Form_KeyPreview(const MSG& msg) {
   const WPARAM key = msg.wParam;
   const bool control = Held(VK_CONTROL), shift = Held(VK_SHIFT);
   if (Held(VK_MENU)) return false;
+  if (canvas.Typing()) {
+    // Keys make characters on the picture; Esc ends the typing, Ctrl+V pastes text.
+    if (key == VK_ESCAPE) {
+      canvas.EndTyping();
+      return true;
+    }
+    if (control && key == 'V') {
+      canvas.Paste();
+      return true;
+    }
+    if (!control) return false;
+  }
   if (control) {
     switch (key) {
       case 'Z': canvas.CancelDrag(), canvas.Document().Undo(), Edited(); return true;
