@@ -423,3 +423,28 @@ TEST_F(EditorSaving, NoRoomToEditSavesTheCaptureUnedited) {
   EXPECT_EQ(ChangedOutside(ReadBitmapFile(folder.Path() + "\\capture0.bmp"), RECT{}), 0);
   EXPECT_TRUE(form.picScreen.GetPicture().SameObject(capture));
 }
+
+// Thicker and Thinner ([ and ]) change the tool's width and the selected mark's, as one step
+// each; the tool's style is remembered for the next editor.
+TEST_F(EditorWindow, WidthKeysRestyleTheToolAndTheSelectionAndAreRemembered) {
+  Key('L');
+  Key(VK_OEM_6);
+  Key(VK_OEM_6);
+  const float width = editor.canvas.Interaction().StyleOf('L').width;
+  EXPECT_FLOAT_EQ(width, 6) << "3, 4, 6";
+  Drag(40, 40, 200, 120);
+  ASSERT_EQ(Document().Count(), 1u);
+  EXPECT_FLOAT_EQ(Document().At(0).GetStyle().width, 6);
+  Key(VK_OEM_4);
+  EXPECT_FLOAT_EQ(Document().At(0).GetStyle().width, 4) << "the selected line, just drawn";
+  Key('Z', VK_CONTROL);
+  EXPECT_FLOAT_EQ(Document().At(0).GetStyle().width, 6);
+  editor.Discard();
+  frmEditor next;
+  std::string problem;
+  ASSERT_TRUE(next.Open(capture, frmEditor::Source::NewCapture, ::MonitorFromPoint({0, 0}, 0), problem));
+  EXPECT_FLOAT_EQ(next.canvas.Interaction().StyleOf('L').width, 4);
+  EXPECT_FLOAT_EQ(next.canvas.Interaction().StyleOf('R').width, editor::ToolFor('R')->start().width);
+  next.Discard();
+  ::RegDeleteKeyA(HKEY_CURRENT_USER, modOptions::RegistryKey);
+}

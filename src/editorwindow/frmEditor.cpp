@@ -1,13 +1,17 @@
 #include "editorwindow/frmEditor.h"
 
 #include <commctrl.h>
+#include <commdlg.h>
 
 #include <algorithm>
+#include <iterator>
 
+#include "editor/styles.h"
 #include "editor/toolbox.h"
 #include "editorwindow/modAskSave.h"
 #include "forms/app.h"
 #include "handles/handle.h"
+#include "options/modOptions.h"
 #include "picture/clipboard.h"
 
 namespace {
@@ -17,6 +21,31 @@ const char* const kTitle = "Vellamoor Pictorel";
 constexpr int kToolWidth = 960, kCommandWidth = 600, kButtonHeight = 375, kGap = 45;
 
 bool Held(int key) { return ::GetKeyState(key) < 0; }
+
+using UniqueKey = handles::UniqueHandle<HKEY, ::RegCloseKey>;
+
+// The program's options key, where each tool's style is remembered; none when it cannot be opened.
+UniqueKey OptionsKey(REGSAM access) {
+  HKEY key = nullptr;
+  if (::RegCreateKeyExA(HKEY_CURRENT_USER, modOptions::RegistryKey, 0, nullptr, REG_OPTION_NON_VOLATILE, access,
+                        nullptr, &key, nullptr) != ERROR_SUCCESS)
+    key = nullptr;
+  return UniqueKey(key);
+}
+
+// The line widths that Thinner and Thicker step through.
+constexpr float kWidths[] = {1, 2, 3, 4, 6, 8, 12, 16, 24, 32};
+
+float NextWidth(float width, bool thicker) {
+  if (thicker) {
+    for (float step : kWidths)
+      if (step > width) return step;
+    return width;
+  }
+  for (size_t i = std::size(kWidths); i-- > 0;)
+    if (kWidths[i] < width) return kWidths[i];
+  return width;
+}
 
 }  // namespace
 
@@ -43,6 +72,10 @@ frmEditor::frmEditor()
       {"1:1", "Actual Size (Ctrl+1)", [this] { canvas.ZoomTo(1); }},
       {"Copy", "Copy the Picture (Ctrl+C)", [this] { CopyPicture(); }},
       {"Save", "Save (Ctrl+S)", [this] { Save(); }},
+      {"Colour...", "Line Colour of the Tool and the Selection", [this] { ChooseColour(); }},
+      {"Fill", "Fill On or Off", [this] { Restyle([](editor::Style& s) { s.filled = !s.filled; }); }},
+      {"Thinner", "Thinner Line ([)", [this] { Restyle([](editor::Style& s) { s.width = NextWidth(s.width, false); }); }},
+      {"Thicker", "Thicker Line (])", [this] { Restyle([](editor::Style& s) { s.width = NextWidth(s.width, true); }); }},
   };
   for (const Command& command : commands) AddButton(command.caption, command.tip, BS_PUSHBUTTON, command.run);
   canvas.Changed = [this] { ShowState(); };
@@ -78,6 +111,11 @@ bool frmEditor::Open(const picture::Picture& picture, Source source, HMONITOR mo
   everSaved_ = false;
   discarding_ = false;
   canvas.Interaction().SetTool(0);
+  {
+    UniqueKey key = OptionsKey(KEY_QUERY_VALUE);
+    for (const editor::Tool& tool : editor::Tools())
+      canvas.Interaction().StyleOf(tool.key) = editor::ReadStyle(key.get(), tool.key);
+  }
   const RECT place = PlaceOn(monitor);
   ::SetWindowPos(hwnd(), nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
@@ -274,6 +312,50 @@ void frmEditor::Restack(bool toFront) {
   Edited();
 }
 
+// A change of style: to the tool's style (remembered between runs) and to each selected mark,
+// whose tool remembers it too.
+void frmEditor::Restyle(const std::function<void(editor::Style&)>& change) {
+  editor::Interaction& interaction = canvas.Interaction();
+  editor::Document& document = canvas.Document();
+  UniqueKey key = OptionsKey(KEY_SET_VALUE);
+  auto remember = [&](char tool, const editor::Style& style) {
+    interaction.StyleOf(tool) = style;
+    if (key) editor::WriteStyle(key.get(), tool, style);
+  };
+  if (const char tool = interaction.ToolKey()) {
+    editor::Style style = interaction.StyleOf(tool);
+    change(style);
+    remember(tool, style);
+  }
+  for (editor::MarkId id : std::vector<editor::MarkId>(document.Selection())) {
+    const editor::Mark* mark = document.Find(id);
+    if (!mark) continue;
+    editor::Style style = mark->GetStyle();
+    change(style);
+    document.Restyle({id}, style);
+    remember(mark->Key(), style);
+  }
+  Edited();
+}
+
+// The system's colour dialog, starting at the tool's colour (or the selected mark's).
+void frmEditor::ChooseColour() {
+  editor::Document& document = canvas.Document();
+  const char tool = canvas.Interaction().ToolKey();
+  const editor::Mark* selected = document.Selection().empty() ? nullptr : document.Find(document.Selection()[0]);
+  if (!tool && !selected) return;  // nothing to colour
+  static COLORREF custom[16] = {};
+  CHOOSECOLORA choose{};
+  choose.lStructSize = sizeof choose;
+  choose.hwndOwner = hwnd();
+  choose.rgbResult = selected ? selected->GetStyle().line : canvas.Interaction().StyleOf(tool).line;
+  choose.lpCustColors = custom;
+  choose.Flags = CC_RGBINIT | CC_FULLOPEN;
+  if (!::ChooseColorA(&choose)) return;
+  const COLORREF colour = choose.rgbResult;
+  Restyle([colour](editor::Style& s) { s.line = colour; });
+}
+
 void frmEditor::Nudge(int dx, int dy) {
   canvas.Interaction().Nudge(dx, dy);
   Edited();
@@ -341,6 +423,8 @@ bool frmEditor::Form_KeyPreview(const MSG& msg) {
     case VK_RIGHT: Nudge(step, 0); return true;
     case VK_UP: Nudge(0, -step); return true;
     case VK_DOWN: Nudge(0, step); return true;
+    case VK_OEM_4: Restyle([](editor::Style& s) { s.width = NextWidth(s.width, false); }); return true;
+    case VK_OEM_6: Restyle([](editor::Style& s) { s.width = NextWidth(s.width, true); }); return true;
     case VK_PRIOR: Restack(true); return true;
     case VK_NEXT: Restack(false); return true;
     default: break;

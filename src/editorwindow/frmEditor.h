@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/style.h"
 #include "editorwindow/editorcanvas.h"
 #include "forms/buttons.h"
 #include "forms/form.h"
@@ -69,6 +70,8 @@ class frmEditor : public forms::Form {
   void Delete();
   void Restack(bool toFront);
   void Nudge(int dx, int dy);
+  void Restyle(const std::function<void(editor::Style&)>& change);
+  void ChooseColour();
   void ZoomStep(bool in);
   RECT PlaceOn(HMONITOR monitor);
   int LayOut(int width, bool place);
