@@ -13,6 +13,7 @@
 #include "editorwindow/frmEditor.h"
 #include "mainwindow/frmMain.h"
 #include "options/modOptions.h"
+#include "picture/clipboard.h"
 #include "save/modBrowse.h"
 #include "support/testing.h"
 
@@ -258,6 +259,21 @@ TEST_F(EditorWindow, TypedWordsGoOnThePicture) {
   EXPECT_EQ(ChangedOutside(file, bounds), 0);
   // The first line's letters on the picture, near the box's top left.
   EXPECT_GT(ChangedInside(file, RECT{60, 60, 200, 90}), 40);
+}
+
+// Ctrl+C puts the picture as it would be saved on the clipboard, marks and all.
+TEST_F(EditorWindow, CopyPutsThePictureWithItsMarksOnTheClipboard) {
+  ASSERT_TRUE(picture::CopyToClipboard(capture, nullptr));
+  const std::vector<uint8_t> bare = ClipboardDib();
+  Key('D');
+  Drag(20, 20, 60, 60);
+  Key('C', VK_CONTROL);
+  const std::vector<uint8_t> copied = ClipboardDib();
+  EXPECT_NE(copied, bare);
+  SaveAndRead();
+  ASSERT_EQ(saved.size(), 1u);
+  ASSERT_TRUE(picture::CopyToClipboard(saved[0], nullptr));
+  EXPECT_EQ(ClipboardDib(), copied) << "the copy is not the saved picture";
 }
 
 // A save that writes nothing keeps the editor open with its marks; the next one closes it.

@@ -24,13 +24,15 @@ bool Held(int key) { return ::GetKeyState(key) < 0; }
 
 using UniqueKey = handles::UniqueHandle<HKEY, ::RegCloseKey>;
 
-// The program's options key, where each tool's style is remembered; none when it cannot be opened.
-UniqueKey OptionsKey(REGSAM access) {
+// The program's options key, where each tool's style is remembered (made for writing); none
+// when it cannot be opened.
+UniqueKey OptionsKey(bool write) {
   HKEY key = nullptr;
-  if (::RegCreateKeyExA(HKEY_CURRENT_USER, modOptions::RegistryKey, 0, nullptr, REG_OPTION_NON_VOLATILE, access,
-                        nullptr, &key, nullptr) != ERROR_SUCCESS)
-    key = nullptr;
-  return UniqueKey(key);
+  const LONG result =
+      write ? ::RegCreateKeyExA(HKEY_CURRENT_USER, modOptions::RegistryKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                KEY_SET_VALUE, nullptr, &key, nullptr)
+            : ::RegOpenKeyExA(HKEY_CURRENT_USER, modOptions::RegistryKey, 0, KEY_QUERY_VALUE, &key);
+  return UniqueKey(result == ERROR_SUCCESS ? key : nullptr);
 }
 
 // The line widths that Thinner and Thicker step through.
@@ -112,7 +114,7 @@ bool frmEditor::Open(const picture::Picture& picture, Source source, HMONITOR mo
   discarding_ = false;
   canvas.Interaction().SetTool(0);
   {
-    UniqueKey key = OptionsKey(KEY_QUERY_VALUE);
+    UniqueKey key = OptionsKey(false);
     for (const editor::Tool& tool : editor::Tools())
       canvas.Interaction().StyleOf(tool.key) = editor::ReadStyle(key.get(), tool.key);
   }
@@ -283,8 +285,7 @@ void frmEditor::Form_QueryUnload(int& cancel, int /*unloadMode*/) {
 }
 
 void frmEditor::Form_Unload(int& /*cancel*/) {
-  canvas.Close();
-  if (Closed) Closed();
+  canvas.Close();  // the pictures go now; the form itself when its owner lets it go
 }
 
 void frmEditor::PickTool(char key) {
@@ -317,7 +318,7 @@ void frmEditor::Restack(bool toFront) {
 void frmEditor::Restyle(const std::function<void(editor::Style&)>& change) {
   editor::Interaction& interaction = canvas.Interaction();
   editor::Document& document = canvas.Document();
-  UniqueKey key = OptionsKey(KEY_SET_VALUE);
+  UniqueKey key = OptionsKey(true);
   auto remember = [&](char tool, const editor::Style& style) {
     interaction.StyleOf(tool) = style;
     if (key) editor::WriteStyle(key.get(), tool, style);

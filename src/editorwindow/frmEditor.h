@@ -33,8 +33,6 @@ class frmEditor : public forms::Form {
   // Writes the picture as it is (every mark in it); answers whether it was written. A write
   // that fails has told the user why; the editor then stays open with its marks.
   std::function<bool(const picture::Picture&)> SaveCapture;
-  // After the editor closed, for its owner to let it go.
-  std::function<void()> Closed;
 
   // Anything the user would lose by closing: a new capture never saved, or marks changed
   // since the last save.

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "editorwindow/frmEditor.h"
-
 #include "forms/buttons.h"
 #include "forms/form.h"
 #include "forms/image.h"
