@@ -370,17 +370,26 @@ void frmEditor::ZoomStep(bool in) {
 // The checked tool, what can be undone and done again, the scale in the title.
 void frmEditor::ShowState() {
   if (!Loaded() || !canvas.IsOpen()) return;
+  // Called on every pointer move of a drag: only what changed is set, nothing repaints else.
   const char tool = canvas.Interaction().ToolKey();
-  for (size_t i = 0; i < toolKeys_.size(); ++i)
-    ::SendMessageW(buttons_[i]->hwnd(), BM_SETCHECK, toolKeys_[i] == tool ? BST_CHECKED : BST_UNCHECKED, 0);
+  for (size_t i = 0; i < toolKeys_.size(); ++i) {
+    const WPARAM check = toolKeys_[i] == tool ? BST_CHECKED : BST_UNCHECKED;
+    if (static_cast<WPARAM>(::SendMessageW(buttons_[i]->hwnd(), BM_GETCHECK, 0, 0)) != check)
+      ::SendMessageW(buttons_[i]->hwnd(), BM_SETCHECK, check, 0);
+  }
   editor::Document& document = canvas.Document();
   const bool selected = !document.Selection().empty();
   const bool enabled[] = {document.CanUndo(), document.CanRedo(), selected, selected, selected};
-  for (size_t i = 0; i < std::size(enabled); ++i) ::EnableWindow(buttons_[toolKeys_.size() + i]->hwnd(), enabled[i]);
-  const std::string title = std::string(kTitle) + " - " + std::to_string(document.Width()) + " x " +
-                            std::to_string(document.Height()) + " - " +
-                            std::to_string(static_cast<int>(canvas.View().Zoom() * 100 + 0.5)) + "%";
-  ::SetWindowTextW(hwnd(), forms::Widen(title).c_str());
+  for (size_t i = 0; i < std::size(enabled); ++i) {
+    HWND button = buttons_[toolKeys_.size() + i]->hwnd();
+    if ((::IsWindowEnabled(button) != FALSE) != enabled[i]) ::EnableWindow(button, enabled[i]);
+  }
+  const std::wstring title = forms::Widen(std::string(kTitle) + " - " + std::to_string(document.Width()) + " x " +
+                                          std::to_string(document.Height()) + " - " +
+                                          std::to_string(static_cast<int>(canvas.View().Zoom() * 100 + 0.5)) + "%");
+  wchar_t shown[128] = {};
+  ::GetWindowTextW(hwnd(), shown, static_cast<int>(std::size(shown)));
+  if (title != shown) ::SetWindowTextW(hwnd(), title.c_str());
 }
 
 bool frmEditor::Form_KeyPreview(const MSG& msg) {
