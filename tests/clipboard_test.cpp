@@ -20,19 +20,6 @@ using namespace testing_support;
 
 namespace {
 
-// The CF_DIB block on the clipboard, as another program reads it; empty when there is none.
-std::vector<uint8_t> ClipboardDib() {
-  std::vector<uint8_t> bytes;
-  if (!::OpenClipboard(nullptr)) return bytes;
-  if (HANDLE data = ::GetClipboardData(CF_DIB)) {
-    const auto* begin = static_cast<const uint8_t*>(::GlobalLock(data));
-    if (begin) bytes.assign(begin, begin + ::GlobalSize(data));
-    ::GlobalUnlock(data);
-  }
-  ::CloseClipboard();
-  return bytes;
-}
-
 void PutText(const char* text) {
   ASSERT_TRUE(::OpenClipboard(nullptr));
   ::EmptyClipboard();

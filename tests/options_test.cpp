@@ -64,7 +64,7 @@ class Options : public ::testing::Test {
 }  // namespace
 
 TEST_F(Options, ToolsMenuHoldsTheOptionsAtTheirStartValues) {
-  ASSERT_EQ(::GetMenuItemCount(Tools()), 7);
+  ASSERT_EQ(::GetMenuItemCount(Tools()), 8);
   EXPECT_EQ(Text(0), "Minimize to System Tray");
   EXPECT_TRUE(::GetMenuState(Tools(), 1, MF_BYPOSITION) & MF_SEPARATOR);
   EXPECT_EQ(Text(2), "Copy Captures to Clipboard");
@@ -72,7 +72,9 @@ TEST_F(Options, ToolsMenuHoldsTheOptionsAtTheirStartValues) {
   EXPECT_EQ(Text(4), "Print Screen Keys");
   EXPECT_EQ(Text(5), "Show Notifications");
   EXPECT_EQ(Text(6), "Start with Windows");
+  EXPECT_EQ(Text(7), "Edit Each Capture");
   EXPECT_FALSE(Checked(0));
+  EXPECT_FALSE(Checked(7)) << "captures go straight to the save step at first";
   EXPECT_EQ(Marks(), "x-xx");
   EXPECT_EQ(form.Label3.Caption(), ".bmp");
 }
@@ -99,6 +101,14 @@ TEST_F(Options, EachClickTogglesItsItemAndTheNextRunRemembersIt) {
   EXPECT_EQ(Stored("PrintScreenKeys"), 0u);
   EXPECT_EQ(Stored("ShowNotifications"), 0u);
   EXPECT_EQ(form.Label3.Caption(), ".bmp");
+
+  Choose(form.mmuEditEach);
+  EXPECT_TRUE(modOptions::EditEachCapture.value);
+  EXPECT_EQ(Stored("EditEachCapture"), 1u);
+  Restart();
+  EXPECT_TRUE(Checked(7));
+  Choose(form.mmuEditEach);
+  EXPECT_FALSE(modOptions::EditEachCapture.value);
 }
 
 TEST_F(Options, DamagedValuesGiveTheStartValues) {

@@ -48,7 +48,7 @@ class Saving : public ::testing::Test {
     return driver.Texts();
   }
   // A message box is expected: answers its text.
-  std::string Told(void (*save)()) { return WithDialog(DialogDriver::Press(IDOK), save); }
+  std::string Told(bool (*save)()) { return WithDialog(DialogDriver::Press(IDOK), save); }
 
   frmMain& form = frmMain::Instance();
   TempFolder folder;

@@ -166,7 +166,7 @@ void Container::OnMouse(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       break;
     case WM_LBUTTONDBLCLK:
-      if (!hit && DblClick) DblClick();
+      if ((!hit || !hit->Click) && DblClick) DblClick();  // a picture that takes no clicks is surface
       break;
     case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN:
       ::SetCapture(hwnd());

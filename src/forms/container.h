@@ -32,7 +32,8 @@ class Container {
   void Invalidate(const RECT& area);
   void InvalidateAll();
 
-  // Events of the bare surface (where no windowless child is hit).
+  // Events of the bare surface (where no windowless child is hit; for DblClick, none that
+  // takes clicks). A pane has double-clicks when DblClick is set before its window is made.
   MouseHandler MouseDown, MouseMove, MouseUp;
   std::function<void()> DblClick;
 

@@ -92,6 +92,7 @@ Form* Form::FromWindow(HWND window) {
 
 DWORD Form::Style() const {
   if (design_.border == BorderStyle::None) return WS_POPUP | WS_CLIPCHILDREN;
+  if (design_.border == BorderStyle::Sizable) return WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
   return WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN |
          (design_.minButton ? WS_MINIMIZEBOX : 0u) | (design_.maxButton ? WS_MAXIMIZEBOX : 0u);
 }
@@ -440,6 +441,14 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       handles::UniqueFont previous = std::move(font_);  // in use by the controls until they are placed
       MakeFont();
       const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+      if (design_.border == BorderStyle::Sizable) {  // the system's rectangle, the layout its own
+        PlaceChildren(*this);
+        ::SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                       suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        Form_Resize();
+        ::InvalidateRect(hwnd_, nullptr, FALSE);
+        return 0;
+      }
       if (design_.width <= 0) {  // sized by its own code (a borderless overlay)
         PlaceChildren(*this);
         return 0;

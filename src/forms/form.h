@@ -14,7 +14,9 @@
 
 namespace forms {
 
-enum class BorderStyle { None, FixedSingle };
+// Sizable: a frame the user drags to any size, with minimise and maximise buttons; the form
+// lays its controls out itself (Form_Resize), also after a change of DPI.
+enum class BorderStyle { None, FixedSingle, Sizable };
 enum class ScaleMode { Twips, Pixels };
 enum class StartUpPosition { Manual, CenterScreen };
 

@@ -15,7 +15,9 @@ Pane::~Pane() {
 }
 
 void Pane::Create() {
-  const char* windowClass = RegisterClass("PictorelPane", 0, nullptr);
+  // Double-clicks only where one is handled: elsewhere a quick second click stays a click.
+  const char* windowClass = DblClick ? RegisterClass("PictorelPaneDblClk", CS_DBLCLKS, nullptr)
+                                     : RegisterClass("PictorelPane", 0, nullptr);
   CreateChild(windowClass, caption_, WS_CLIPCHILDREN | (tabStop_ ? WS_TABSTOP : 0u),
               WS_EX_CONTROLPARENT, static_cast<Container*>(this));
 }

@@ -27,6 +27,11 @@ void frmMain::ImgActive_Click() {
     NoPicture(modKestrand::LastGrabProblem("There is no window in front to capture."));
     return;
   }
+  if (modOptions::EditEachCapture.value) {
+    ShowAgain();
+    CaptureTaken(picture);
+    return;
+  }
   picScreen.SetPicture(picture);
   for (int pass = 0; pass < 4; ++pass) DoEvents();
   imgStretch.SetPicture(picScreen.GetPicture());
@@ -42,9 +47,15 @@ void frmMain::imgEntire_Click() {
   DoEvents();
   if (!unseen_) forms::SettleScreen();
   picture::Picture picture = modKestrand::GrabEntireScreen();
-  imgStretch.SetPicture(picture ? picture : picScreen.GetPicture());
+  const bool editing = picture && modOptions::EditEachCapture.value;
+  imgStretch.SetPicture(picture && !editing ? picture : picScreen.GetPicture());
   if (!picture) {
     NoPicture(modKestrand::LastGrabProblem());
+    return;
+  }
+  if (editing) {
+    ShowAgain();
+    CaptureTaken(picture);
     return;
   }
   picScreen.SetPicture(picture);
@@ -106,10 +117,11 @@ void frmMain::imgCustom_Click() {
   overlay.Show();
 }
 
-void frmMain::SaveStep() {
+bool frmMain::SaveStep() {
   BusyScope busy(*this);
   // First: a manual save that is cancelled still leaves the capture ready to paste.
   if (modOptions::CopyToClipboard.value) CopyPreview();
-  if (Option2.Value()) modBrowse::SaveImageManually();
-  if (Option1.Value()) modBrowse::SaveImageAutomatically();
+  if (Option2.Value()) return modBrowse::SaveImageManually();
+  if (Option1.Value()) return modBrowse::SaveImageAutomatically();
+  return false;
 }

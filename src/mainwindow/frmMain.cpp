@@ -44,6 +44,9 @@ frmMain::frmMain() : Form(MainDesign()) {
   cmdFolder.Click = [this] { imgFolder_Click(); };
   cmdFiles.Click = [this] { Image2_Click(); };
 
+  picScreen.DblClick = [this] { EditPreview(); };
+  mmuEditCapture.Click = [this] { EditPreview(); };
+  mmuEditEach.Click = [this] { mmuEditEach_Click(); };
   mmuExit.Click = [this] { mmuExit_Click(); };
   mmuSystemTray.Click = [this] { MinimizeToTray(); };
   mmuClipboard.Click = [this] { mmuClipboard_Click(); };

@@ -1,9 +1,11 @@
 // The main window: its design (controls, menus, pictures) and its handlers.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "editorwindow/frmEditor.h"
 #include "forms/buttons.h"
 #include "forms/command.h"
 #include "forms/form.h"
@@ -60,6 +62,8 @@ class frmMain : public forms::Form {
 
   // Menus; "&SysTray" is never in the menu bar, only the icon's popup menu.
   forms::MenuItem mmuFile{*this, {"File"}};
+  forms::MenuItem mmuEditCapture{mmuFile, {"Edit Capture...\tCtrl+E"}};
+  forms::MenuItem mmuFileSpacer{mmuFile, {"-"}};
   forms::MenuItem mmuExit{mmuFile, {"Exit"}};
   forms::MenuItem mmuTools{*this, {"Tools"}};
   forms::MenuItem mmuSystemTray{mmuTools, {"Minimize to System Tray"}};
@@ -69,6 +73,7 @@ class frmMain : public forms::Form {
   forms::MenuItem mmuHotKeys{mmuTools, {"Print Screen Keys"}};
   forms::MenuItem mmuNotices{mmuTools, {"Show Notifications"}};
   forms::MenuItem mmuStartup{mmuTools, {"Start with Windows"}};
+  forms::MenuItem mmuEditEach{mmuTools, {"Edit Each Capture"}};
   forms::MenuItem mmuHelp{*this, {"Help"}};
   forms::MenuItem mAbout{mmuHelp, {"About"}};
   forms::MenuItem mPopupSys{*this, {"&SysTray", true, false}};
@@ -80,8 +85,17 @@ class frmMain : public forms::Form {
   forms::MenuItem mOpen{mPopupSys, {"Open Main Program"}};
   forms::MenuItem mExit{mPopupSys, {"Exit Pictorel"}};
 
-  // Writes the current capture in the selected save mode (on the clipboard first, if chosen).
-  void SaveStep();
+  // Writes the current capture in the selected save mode (on the clipboard first, if chosen);
+  // answers whether a file was written.
+  bool SaveStep();
+  // A new capture's picture, not yet in the preview: to the editor when "Edit Each Capture"
+  // is on, else to the preview and the save step.
+  void CaptureTaken(const picture::Picture& picture);
+  // File > Edit Capture (Ctrl+E, a double-click on the preview): an editor on the preview's
+  // picture, whose Save writes a new capture.
+  void EditPreview();
+  // The editors open now (a capture while one is open opens another).
+  std::vector<frmEditor*> OpenEditors() const;
   // Places the preview's picture on the clipboard.
   void CopyPreview();
   bool Form_KeyPreview(const MSG& msg) override;
@@ -138,12 +152,18 @@ class frmMain : public forms::Form {
   void mmuHotKeys_Click();
   void mmuNotices_Click();
   void mmuStartup_Click();
+  void mmuEditEach_Click();
   void ClaimHotKeys();
   void ShowHotKeys();
   void ShowStartup();
   void Tools_Open();
   void HotKey_Press(int key);
   bool Busy() const;
+  // The editors (editing.cpp).
+  bool OpenEditor(const picture::Picture& picture, frmEditor::Source source, HMONITOR monitor);
+  bool SaveEdited(const picture::Picture& picture);
+  bool CloseEditors(bool ask);
+  HMONITOR MonitorInUse() const;
 
   bool iconAdded_ = false;  // the icon was added and not deleted since
   bool exitAsked_ = false;  // the installer asked the program to end
@@ -155,11 +175,16 @@ class frmMain : public forms::Form {
   DWORD busyEnded_ = 0;
   HWND keyTarget_ = nullptr;  // the window that was active when Alt+Print Screen was pressed
   bool unseen_ = false;       // a key's capture begins with no window of ours on the screen
+  HMONITOR captureMonitor_ = nullptr;  // where the user was when the capture began
+  std::vector<std::unique_ptr<frmEditor>> editors_;  // closed ones are let go at the next opening
 
   struct BusyScope {
     // A capture's start takes the last notice away: it is never in the picture.
     explicit BusyScope(frmMain& form) : form_(form) {
-      if (form_.busy_++ == 0) form_.HideNotice();
+      if (form_.busy_++ == 0) {
+        form_.HideNotice();
+        form_.captureMonitor_ = form_.MonitorInUse();
+      }
     }
     ~BusyScope() {
       if (--form_.busy_ == 0) form_.busyEnded_ = ::GetTickCount();

@@ -33,12 +33,16 @@ void frmMain::KeepOnAMonitor() {
 // Closing the shown window sends it to the notification area; only from there does a
 // close end the program, once the user says so.
 void frmMain::Form_QueryUnload(int& cancel, int /*unloadMode*/) {
-  if (exitAsked_) return;  // the installer asked: no question, no notification area
+  if (exitAsked_) {  // the installer asked: no question, no notification area
+    CloseEditors(false);
+    return;
+  }
   if (WindowState() == forms::vbMinimized) {
     // Asked with no window of ours shown: the question comes to the front with the keyboard,
     // so that Enter or Esc answers it, whatever held the keys when the popup closed.
     if (forms::MsgBox("Exit Vellamoor Pictorel?", MB_YESNO | MB_ICONQUESTION | MB_SETFOREGROUND,
-                      "Exit") != IDYES)
+                      "Exit") != IDYES ||
+        !CloseEditors(true))  // each editor with unsaved marks asks first
       cancel = 1;
   } else {
     cancel = 1;

@@ -29,6 +29,7 @@ void frmMain::ShowOptions() {
   Label3.SetCaption(modOptions::SaveAsPng.value ? ".png" : ".bmp");
   mmuHotKeys.SetChecked(modOptions::PrintScreenKeys.value);
   mmuNotices.SetChecked(modOptions::ShowNotifications.value);
+  mmuEditEach.SetChecked(modOptions::EditEachCapture.value);
   ClaimHotKeys();
   ShowStartup();
 }
@@ -53,6 +54,8 @@ void frmMain::mmuHotKeys_Click() {
 }
 
 void frmMain::mmuNotices_Click() { Toggle(mmuNotices, modOptions::ShowNotifications); }
+
+void frmMain::mmuEditEach_Click() { Toggle(mmuEditEach, modOptions::EditEachCapture); }
 
 // The tick follows the registry, also when the write is refused (then the user is told why).
 void frmMain::mmuStartup_Click() {
@@ -136,11 +139,15 @@ void frmMain::CopyPreview() {
   if (picture::Picture picture = picScreen.GetPicture()) picture::CopyToClipboard(picture, hwnd());
 }
 
-// Ctrl+C copies the preview's picture, except in the sequence-name box, which copies its text.
+// Ctrl+C copies the preview's picture, except in the sequence-name box, which copies its text;
+// Ctrl+E edits it.
 bool frmMain::Form_KeyPreview(const MSG& msg) {
-  if (msg.message != WM_KEYDOWN || msg.wParam != 'C' || ::GetKeyState(VK_CONTROL) >= 0 ||
-      ::GetKeyState(VK_MENU) < 0 || msg.hwnd == txtFileName.hwnd())
-    return false;
+  if (msg.message != WM_KEYDOWN || ::GetKeyState(VK_CONTROL) >= 0 || ::GetKeyState(VK_MENU) < 0) return false;
+  if (msg.wParam == 'E') {
+    EditPreview();
+    return true;
+  }
+  if (msg.wParam != 'C' || msg.hwnd == txtFileName.hwnd()) return false;
   CopyPreview();
   return true;
 }

@@ -12,6 +12,7 @@ Option CopyToClipboard{"CopyToClipboard", true, true};
 Option SaveAsPng{"SaveAsPng", false, false};
 Option PrintScreenKeys{"PrintScreenKeys", true, true};
 Option ShowNotifications{"ShowNotifications", true, true};
+Option EditEachCapture{"EditEachCapture", false, false};
 
 namespace {
 
@@ -34,7 +35,7 @@ void Load() {
   if (::RegOpenKeyExA(HKEY_CURRENT_USER, RegistryKey, 0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS)
     opened = nullptr;
   UniqueKey key(opened);
-  for (Option* option : {&CopyToClipboard, &SaveAsPng, &PrintScreenKeys, &ShowNotifications})
+  for (Option* option : {&CopyToClipboard, &SaveAsPng, &PrintScreenKeys, &ShowNotifications, &EditEachCapture})
     option->value = Read(key.get(), *option);
 }
 

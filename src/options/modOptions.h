@@ -16,6 +16,7 @@ extern Option CopyToClipboard;  // "Copy Captures to Clipboard"
 extern Option SaveAsPng;        // "Save as PNG"
 extern Option PrintScreenKeys;  // "Print Screen Keys"
 extern Option ShowNotifications;  // "Show Notifications"
+extern Option EditEachCapture;  // "Edit Each Capture"
 
 // Reads them all from the registry.
 void Load();

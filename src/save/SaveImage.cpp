@@ -125,26 +125,28 @@ std::string NameProblem(const std::string& name, int number, UINT codePage) {
   return std::string();
 }
 
-void SaveImageManually() {
+bool SaveImageManually() {
   frmMain& form = frmMain::Instance();
   std::string refusal = Refusal(SequenceNumber);
   if (!refusal.empty()) {
     Tell(refusal);
-    return;
+    return false;
   }
   std::string folder = BrowseForFolder(form.hwnd(), "Save Image...");
-  if (folder.empty()) return;  // cancelled: nothing written, the number not used
+  if (folder.empty()) return false;  // cancelled: nothing written, the number not used
   // The chosen folder is shown, and used from now on, once the file is there.
-  if (WriteCapture(folder)) form.lblSaveTo.SetCaption(folder);
+  if (!WriteCapture(folder)) return false;
+  form.lblSaveTo.SetCaption(folder);
+  return true;
 }
 
-void SaveImageAutomatically() {
+bool SaveImageAutomatically() {
   std::string refusal = Refusal(SequenceNumber);
   if (!refusal.empty()) {
     Tell(refusal);
-    return;
+    return false;
   }
-  WriteCapture(frmMain::Instance().lblSaveTo.Caption());
+  return WriteCapture(frmMain::Instance().lblSaveTo.Caption());
 }
 
 }  // namespace modBrowse

@@ -58,9 +58,10 @@ NumberedSave SaveNumbered(const picture::Picture& picture, const std::string& fo
 // name is text of `codePage` (CP_ACP: the program's), read a whole character at a time.
 std::string NameProblem(const std::string& name, int number, UINT codePage = CP_ACP);
 
-// Asks for a folder, shows it under "Save To:", and writes the preview's picture there.
-void SaveImageManually();
-// Writes the preview's picture into the folder shown under "Save To:".
-void SaveImageAutomatically();
+// Asks for a folder, shows it under "Save To:", and writes the preview's picture there;
+// answers whether the file was written (not for a cancel, a refusal or a failed write).
+bool SaveImageManually();
+// Writes the preview's picture into the folder shown under "Save To:"; answers the same.
+bool SaveImageAutomatically();
 
 }  // namespace modBrowse

@@ -11,6 +11,7 @@
 #include "forms/app.h"
 #include "mainwindow/frmMain.h"
 #include "monitors/modMonitors.h"
+#include "options/modOptions.h"
 #include "selection/modWindowList.h"
 
 namespace {
@@ -247,8 +248,8 @@ void frmCaptureRectangle::Finish(float x, float y) {
     main.NoPicture(modKestrand::LastGrabProblem());
     return;
   }
-  main.picScreen.SetPicture(picture);
-  captured_ = true;
+  if (!modOptions::EditEachCapture.value) main.picScreen.SetPicture(picture);
+  captured_ = picture;
   main.Show();
   forms::DoEvents();
   ::sndPlaySoundA((forms::App::Path() + "/camera.wav").c_str(), SND_ASYNC);
@@ -269,7 +270,7 @@ void frmCaptureRectangle::Form_Unload(int& /*cancel*/) {
   windows_.clear();
   monitors_.clear();
   ReleaseFrozen();
-  bool captured = std::exchange(captured_, false);
+  picture::Picture captured = std::exchange(captured_, picture::Picture{});
   if (TakeCapture) return;  // the main window has no part in it
   frmMain& main = frmMain::Instance();
   if (!main.Loaded()) return;  // the program is on its way out
@@ -277,7 +278,11 @@ void frmCaptureRectangle::Form_Unload(int& /*cancel*/) {
   // never the previous capture again.
   main.SetWindowState(forms::vbNormal);
   main.Show();
-  if (captured) main.SaveStep();
+  if (!captured) return;
+  if (modOptions::EditEachCapture.value)
+    main.CaptureTaken(captured);
+  else
+    main.SaveStep();
 }
 
 bool frmCaptureRectangle::Form_Message(UINT message, WPARAM /*wParam*/, LPARAM /*lParam*/, LRESULT& result) {

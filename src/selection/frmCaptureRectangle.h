@@ -78,7 +78,7 @@ class frmCaptureRectangle : public forms::Form {
 
   std::optional<RECT> outline_;  // the selection, or the window or monitor a click would take
   bool dragging_ = false;        // a rectangle is being drawn (the left button, or Enter)
-  bool captured_ = false;        // this showing ended with a selection
+  picture::Picture captured_;     // what this showing took, when it ended with a selection
   POINT pointer_{0, 0};           // in the overlay's pixels
   POINT origin_{0, 0};            // where the overlay's pixel (0, 0) is on the screen
 

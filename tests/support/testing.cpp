@@ -193,6 +193,18 @@ void SendMouse(int x, int y, DWORD flags) {
 }
 }  // namespace
 
+std::vector<uint8_t> ClipboardDib() {
+  std::vector<uint8_t> bytes;
+  if (!::OpenClipboard(nullptr)) return bytes;
+  if (HANDLE data = ::GetClipboardData(CF_DIB)) {
+    const auto* begin = static_cast<const uint8_t*>(::GlobalLock(data));
+    if (begin) bytes.assign(begin, begin + ::GlobalSize(data));
+    ::GlobalUnlock(data);
+  }
+  ::CloseClipboard();
+  return bytes;
+}
+
 void MoveMouse(int x, int y) {
   SendMouse(x, y, 0);
   Pump(60);

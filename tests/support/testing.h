@@ -110,6 +110,9 @@ void PressKey(WORD key, bool shift = false);
 // within 3 s.
 bool BringToFront(HWND window);
 
+// The CF_DIB block on the clipboard, as another program reads it; empty when there is none.
+std::vector<uint8_t> ClipboardDib();
+
 // Process memory in bytes that is private to this process.
 size_t PrivateBytes();
 

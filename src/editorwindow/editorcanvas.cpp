@@ -1,0 +1,427 @@
+#include "editorwindow/editorcanvas.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "editor/draw/surfacepainter.h"
+#include "forms/container.h"
+#include "forms/form.h"
+#include "forms/scrollbars.h"
+#include "handles/handle.h"
+
+namespace {
+
+const wchar_t* const kClass = L"PictorelEditorCanvas";
+
+bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+// The next mark of the tool of `key` gets this number among the marks of its tool.
+int NextOrdinal(const editor::Document& document, char key) {
+  int ordinal = 1;
+  for (size_t i = 0; i < document.Count(); ++i) ordinal += document.At(i).Key() == key;
+  return ordinal;
+}
+
+}  // namespace
+
+EditorCanvas::EditorCanvas(forms::Container& parent, forms::Twips design, int tabIndex)
+    : Windowed(parent, design, tabIndex, true) {}
+
+// A canvas that ends before its form's window: its window stops reaching it first.
+EditorCanvas::~EditorCanvas() {
+  if (hwnd_) ::SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+}
+
+void EditorCanvas::Create() {
+  static bool registered = [] {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.style = CS_DBLCLKS;
+    windowClass.lpfnWndProc = WindowProcedure;
+    windowClass.hInstance = ::GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = kClass;
+    return ::RegisterClassExW(&windowClass) != 0;
+  }();
+  (void)registered;
+  CreateChild("PictorelEditorCanvas", "", WS_HSCROLL | WS_VSCROLL | WS_TABSTOP, 0, this);
+  Relayout();
+}
+
+bool EditorCanvas::Open(const picture::Picture& picture, std::string& problem) {
+  Close();
+  document_ = editor::Document::Open(picture, problem);
+  if (!document_) return false;
+  composite_ = editor::Composite::Of(*document_, problem);
+  if (!composite_) {
+    document_.reset();
+    return false;
+  }
+  interaction_ = std::make_unique<editor::Interaction>(*document_);
+  view_ = editor::View{};
+  shownSelection_ = RECT{};
+  Relayout();
+  return true;
+}
+
+void EditorCanvas::Close() {
+  dragging_ = false;
+  typing_ = 0;
+  interaction_.reset();
+  composite_ = editor::Composite{};
+  document_.reset();
+  if (hwnd_) ::InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+int EditorCanvas::GripSize() const { return ::MulDiv(7, parent_.OwnerForm().Dpi(), 96) | 1; }
+
+SIZE EditorCanvas::ClientSize() const {
+  RECT client{};
+  if (hwnd_) ::GetClientRect(hwnd_, &client);
+  return SIZE{client.right, client.bottom};
+}
+
+SIZE EditorCanvas::PictureSize() const {
+  return document_ ? SIZE{document_->Width(), document_->Height()} : SIZE{0, 0};
+}
+
+// The window pixels that show `pixels` of the picture, with room for the grips around them.
+RECT EditorCanvas::ClientArea(const RECT& pixels) const {
+  RECT area = view_.ToClient(pixels);
+  const int grip = GripSize();
+  ::InflateRect(&area, grip, grip);
+  return area;
+}
+
+RECT EditorCanvas::SelectionPixels() const {
+  RECT pixels{};
+  for (editor::MarkId id : document_->Selection())
+    if (const editor::Mark* mark = document_->Find(id)) pixels = editor::Union(pixels, editor::PixelBounds(mark->Frame(), 1));
+  return pixels;
+}
+
+void EditorCanvas::ShowChanges() {
+  if (!document_) return;
+  RECT changed = editor::Union(interaction_->TakeChanged(), composite_.Update(*document_));
+  RECT grips = SelectionPixels();
+  if (!::EqualRect(&grips, &shownSelection_)) {
+    changed = editor::Union(changed, editor::Union(grips, shownSelection_));
+    shownSelection_ = grips;
+  }
+  if (!Empty(changed) && hwnd_) {
+    RECT area = ClientArea(changed);
+    ::InvalidateRect(hwnd_, &area, FALSE);
+  }
+  if (Changed) Changed();
+}
+
+void EditorCanvas::ZoomTo(double zoom, std::optional<POINT> anchor) {
+  if (!document_) return;
+  SIZE client = ClientSize();
+  view_.ZoomAt(zoom, anchor.value_or(POINT{client.cx / 2, client.cy / 2}));
+  Relayout();
+  if (Changed) Changed();
+}
+
+void EditorCanvas::Fit() {
+  if (!document_) return;
+  view_.ZoomAt(editor::View::Fit(PictureSize(), ClientSize()), POINT{0, 0});
+  Relayout();
+  if (Changed) Changed();
+}
+
+void EditorCanvas::Relayout() {
+  if (!hwnd_) return;
+  if (document_) {
+    view_.Keep(PictureSize(), ClientSize());
+    // Window pixels fall on whole picture pixels at whole scales: nothing is stretched by one.
+    const editor::PointF origin = view_.Origin();
+    const double zoom = view_.Zoom();
+    view_.ScrollBy(static_cast<float>(std::round(origin.x * zoom) / zoom - origin.x),
+                   static_cast<float>(std::round(origin.y * zoom) / zoom - origin.y));
+  }
+  SetBars();
+  ::InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void EditorCanvas::SetBars() {
+  const SIZE client = ClientSize(), picture = PictureSize();
+  const double zoom = view_.Zoom();
+  const editor::PointF origin = view_.Origin();
+  auto position = [zoom](float at) { return std::max(0, static_cast<int>(std::lround(at * zoom))); };
+  forms::SetScrollBar(hwnd_, SB_HORZ, static_cast<int>(std::lround(picture.cx * zoom)), client.cx, position(origin.x));
+  forms::SetScrollBar(hwnd_, SB_VERT, static_cast<int>(std::lround(picture.cy * zoom)), client.cy, position(origin.y));
+}
+
+void EditorCanvas::Scroll(int bar, int position) {
+  if (!document_) return;
+  const editor::PointF origin = view_.Origin();
+  const float to = static_cast<float>(position / view_.Zoom());
+  view_.ScrollBy(bar == SB_HORZ ? to - origin.x : 0.0f, bar == SB_VERT ? to - origin.y : 0.0f);
+  Relayout();
+}
+
+void EditorCanvas::Wheel(WPARAM wParam, LPARAM lParam) {
+  const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
+  const WORD keys = GET_KEYSTATE_WPARAM(wParam);
+  if (keys & MK_CONTROL) {
+    POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    ::ScreenToClient(hwnd_, &at);
+    ZoomTo(delta > 0 ? editor::View::StepIn(view_.Zoom()) : editor::View::StepOut(view_.Zoom()), at);
+    return;
+  }
+  const int bar = (keys & MK_SHIFT) ? SB_HORZ : SB_VERT;
+  const SIZE client = ClientSize();
+  const editor::PointF origin = view_.Origin();
+  const double at = (bar == SB_HORZ ? origin.x : origin.y) * view_.Zoom();
+  const int step = std::max(1, static_cast<int>((bar == SB_HORZ ? client.cx : client.cy) / 8));
+  Scroll(bar, static_cast<int>(std::lround(at)) - delta * step / WHEEL_DELTA);
+}
+
+editor::PointF EditorCanvas::PointOf(LPARAM lParam) const {
+  return view_.ToPicture(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+}
+
+void EditorCanvas::Type(wchar_t character) {
+  const editor::Mark* mark = document_->Find(typing_);
+  if (!mark || !mark->Words()) {
+    typing_ = 0;
+    return;
+  }
+  std::wstring words = *mark->Words();
+  if (character == L'\b') {
+    if (words.empty()) return;
+    // A character of two UTF-16 units (outside the basic plane) goes whole.
+    const bool pair = words.size() >= 2 && IS_LOW_SURROGATE(words.back()) && IS_HIGH_SURROGATE(words[words.size() - 2]);
+    words.erase(words.size() - (pair ? 2 : 1));
+  } else if (character == L'\r') {
+    words += L'\n';
+  } else if (character >= L' ' || character == L'\t') {
+    words += character;
+  } else {
+    return;
+  }
+  document_->SetWords(typing_, words);
+  ShowChanges();
+}
+
+void EditorCanvas::Paste() {
+  if (!typing_ || !::OpenClipboard(hwnd_)) return;
+  std::wstring text;
+  if (HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* chars = static_cast<const wchar_t*>(::GlobalLock(data))) {
+      // No further than the block holds, whatever the text claims.
+      const size_t most = ::GlobalSize(data) / sizeof(wchar_t);
+      for (size_t i = 0; i < most && chars[i]; ++i) text += chars[i];
+      ::GlobalUnlock(data);
+    }
+  }
+  ::CloseClipboard();
+  const editor::Mark* mark = document_->Find(typing_);
+  if (text.empty() || !mark || !mark->Words()) return;
+  std::wstring words = *mark->Words();
+  for (wchar_t c : text)
+    if (c != L'\r') words += c;  // lines end in \n alone, as Enter makes them
+  document_->SetWords(typing_, words);
+  ShowChanges();
+}
+
+void EditorCanvas::CancelDrag() {
+  if (!dragging_) return;
+  dragging_ = false;
+  interaction_->Cancel();
+  if (::GetCapture() == hwnd_) ::ReleaseCapture();
+  ShowChanges();
+}
+
+LRESULT CALLBACK EditorCanvas::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* self = static_cast<EditorCanvas*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    self->hwnd_ = window;
+  }
+  auto* self = reinterpret_cast<EditorCanvas*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (!self || self->hwnd_ != window) return ::DefWindowProcW(window, message, wParam, lParam);
+  return self->HandleMessage(message, wParam, lParam);
+}
+
+LRESULT EditorCanvas::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  const bool open = document_ != nullptr;
+  switch (message) {
+    case WM_PAINT: {
+      handles::PaintDC dc(hwnd_);
+      Paint(dc.get(), dc.area());
+      return 0;
+    }
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_SIZE:
+      Relayout();
+      return 0;
+    case WM_GETDLGCODE:
+      return DLGC_WANTALLKEYS | DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_SETCURSOR:
+      if (LOWORD(lParam) == HTCLIENT && open) {
+        ::SetCursor(::LoadCursorA(nullptr, interaction_->ToolKey() ? IDC_CROSS : IDC_ARROW));
+        return TRUE;
+      }
+      break;
+    case WM_LBUTTONDBLCLK:
+      // On a mark that shows words, with Select: its words are typed into from now on.
+      if (open && !interaction_->ToolKey()) {
+        const std::optional<editor::MarkId> hit =
+            document_->HitTest(PointOf(lParam), static_cast<float>(GripSize() / view_.Zoom()));
+        if (hit && document_->Find(*hit)->Words()) {
+          typing_ = *hit;
+          document_->Select({*hit});
+          ShowChanges();
+          return 0;
+        }
+      }
+      [[fallthrough]];
+    case WM_LBUTTONDOWN:
+      ::SetFocus(hwnd_);
+      if (!open) return 0;
+      typing_ = 0;
+      ::SetCapture(hwnd_);
+      dragging_ = true;
+      interaction_->SetTolerance(static_cast<float>(GripSize() / view_.Zoom()));
+      interaction_->Down(PointOf(lParam), editor::Modifiers{(wParam & MK_SHIFT) != 0});
+      ShowChanges();
+      return 0;
+    case WM_MOUSEMOVE:
+      if (open && dragging_) {
+        interaction_->Move(PointOf(lParam));
+        ShowChanges();
+      }
+      return 0;
+    case WM_LBUTTONUP:
+      if (open && dragging_) {
+        dragging_ = false;
+        const size_t marks = document_->Count();
+        interaction_->Up(PointOf(lParam));
+        ::ReleaseCapture();
+        // A text or bubble mark just drawn takes the words typed next.
+        const std::vector<editor::MarkId>& selection = document_->Selection();
+        if (document_->Count() > marks && selection.size() == 1 && document_->Find(selection[0])->Words())
+          typing_ = selection[0];
+        ShowChanges();
+      }
+      return 0;
+    case WM_CHAR:
+      if (open && typing_) Type(static_cast<wchar_t>(wParam));
+      return 0;
+    case WM_CAPTURECHANGED:
+      // Taken away mid-drag (a message box, another program): as Esc leaves it.
+      if (open && dragging_ && reinterpret_cast<HWND>(lParam) != hwnd_) {
+        dragging_ = false;
+        interaction_->Cancel();
+        ShowChanges();
+      }
+      return 0;
+    case WM_MOUSEWHEEL:
+      if (open) Wheel(wParam, lParam);
+      return 0;
+    case WM_MOUSEHWHEEL:
+      if (open) Wheel(MAKEWPARAM(MK_SHIFT, -GET_WHEEL_DELTA_WPARAM(wParam)), lParam);
+      return 0;
+    case WM_HSCROLL:
+    case WM_VSCROLL: {
+      const int bar = message == WM_HSCROLL ? SB_HORZ : SB_VERT;
+      Scroll(bar, forms::ScrollRequest(hwnd_, bar, wParam, std::max(1, GripSize() * 3)));
+      return 0;
+    }
+    default:
+      break;
+  }
+  return ::DefWindowProcW(hwnd_, message, wParam, lParam);
+}
+
+// Everything drawn into a buffer first, then put on the screen at once: no flicker.
+void EditorCanvas::Paint(HDC dc, const RECT& area) {
+  const int width = area.right - area.left, height = area.bottom - area.top;
+  if (width <= 0 || height <= 0) return;
+  handles::UniqueDC memory(::CreateCompatibleDC(dc));
+  handles::UniqueBitmap buffer(::CreateCompatibleBitmap(dc, width, height));
+  if (!memory || !buffer) return;
+  {
+    handles::Selection selected(memory.get(), buffer.get());
+    ::SetViewportOrgEx(memory.get(), -area.left, -area.top, nullptr);
+    ::FillRect(memory.get(), &area, ::GetSysColorBrush(COLOR_APPWORKSPACE));
+    if (document_) {
+      DrawPicture(memory.get(), area);
+      DrawSelection(memory.get());
+    }
+    ::SetViewportOrgEx(memory.get(), 0, 0, nullptr);
+    ::BitBlt(dc, area.left, area.top, width, height, memory.get(), 0, 0, SRCCOPY);
+  }
+}
+
+// The composite's pixels under `area`, with the mark being drawn over them.
+void EditorCanvas::DrawPicture(HDC dc, const RECT& area) {
+  const editor::PointF a = view_.ToPicture(POINT{area.left, area.top});
+  const editor::PointF b = view_.ToPicture(POINT{area.right, area.bottom});
+  const RECT pixels{std::max(0L, static_cast<LONG>(std::floor(a.x))), std::max(0L, static_cast<LONG>(std::floor(a.y))),
+                    std::min(static_cast<LONG>(document_->Width()), static_cast<LONG>(std::ceil(b.x))),
+                    std::min(static_cast<LONG>(document_->Height()), static_cast<LONG>(std::ceil(b.y)))};
+  if (Empty(pixels)) return;
+  const int width = pixels.right - pixels.left, height = pixels.bottom - pixels.top;
+  const editor::Canvas* source = &composite_.Pixels();
+  POINT from{pixels.left, pixels.top};
+  editor::Canvas piece;
+  const editor::Mark* drawing = interaction_->Drawing();
+  RECT touched{};
+  if (drawing) {
+    const RECT bounds = drawing->Bounds();
+    ::IntersectRect(&touched, &bounds, &pixels);
+  }
+  if (!Empty(touched) && (piece = editor::Canvas::Make(width, height))) {
+    const editor::draw::Surface all = composite_.Pixels().Pixels(), part = piece.Pixels();
+    for (int y = 0; y < height; ++y)
+      std::memcpy(part.Row(y), all.Row(pixels.top + y) + pixels.left, static_cast<size_t>(width) * 4);
+    editor::draw::SurfacePainter painter(part, POINT{pixels.left, pixels.top});
+    drawing->Draw(painter, editor::DrawContext{NextOrdinal(*document_, drawing->Key())});
+    source = &piece;
+    from = POINT{0, 0};
+  }
+  handles::UniqueDC sourceDC(::CreateCompatibleDC(dc));
+  handles::Selection selected(sourceDC.get(), source->Bitmap());
+  const RECT to = view_.ToClient(pixels);
+  ::SetStretchBltMode(dc, view_.Zoom() < 1 ? HALFTONE : COLORONCOLOR);
+  ::SetBrushOrgEx(dc, 0, 0, nullptr);
+  ::StretchBlt(dc, to.left, to.top, to.right - to.left, to.bottom - to.top, sourceDC.get(), from.x, from.y, width,
+               height, SRCCOPY);
+}
+
+// The selected marks' frames with their grips, and the band being dragged.
+void EditorCanvas::DrawSelection(HDC dc) {
+  handles::UniquePen dotted(::CreatePen(PS_DOT, 1, RGB(0, 0, 0)));
+  handles::Selection pen(dc, dotted.get());
+  handles::Selection brush(dc, ::GetStockObject(NULL_BRUSH));
+  ::SetBkMode(dc, OPAQUE);
+  ::SetBkColor(dc, RGB(255, 255, 255));
+  auto outline = [&](const editor::RectF& frame) {
+    const editor::PointF a = view_.ToClient(editor::PointF{frame.left, frame.top});
+    const editor::PointF b = view_.ToClient(editor::PointF{frame.right, frame.bottom});
+    ::Rectangle(dc, static_cast<int>(std::floor(a.x)), static_cast<int>(std::floor(a.y)),
+                static_cast<int>(std::ceil(b.x)) + 1, static_cast<int>(std::ceil(b.y)) + 1);
+  };
+  if (std::optional<editor::RectF> band = interaction_->Band()) outline(*band);
+  const int half = GripSize() / 2;
+  for (editor::MarkId id : document_->Selection()) {
+    const editor::Mark* mark = document_->Find(id);
+    if (!mark) continue;
+    const editor::RectF frame = mark->Frame();
+    outline(frame);
+    for (int grip = 0; grip < editor::kGrips; ++grip) {
+      const editor::PointF at = view_.ToClient(editor::GripPoint(frame, grip));
+      const int x = static_cast<int>(std::lround(at.x)), y = static_cast<int>(std::lround(at.y));
+      RECT square{x - half, y - half, x + half + 1, y + half + 1};
+      ::FillRect(dc, &square, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+      ::InflateRect(&square, -1, -1);
+      ::FillRect(dc, &square, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+    }
+  }
+}

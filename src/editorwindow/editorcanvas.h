@@ -1,0 +1,88 @@
+// The editor's canvas: a child window that shows the document's picture at the view's scale,
+// with the mark being drawn, the selection's grips and the band over it, and turns the
+// pointer into the interaction's calls. It owns the editing: the document, its composite,
+// the interaction and the view; the form around it adds the toolbar, the keys and saving.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "editor/document.h"
+#include "editor/flatten.h"
+#include "editor/interaction.h"
+#include "editor/view.h"
+#include "forms/control.h"
+#include "picture/picture.h"
+
+class EditorCanvas : public forms::Windowed {
+ public:
+  EditorCanvas(forms::Container& parent, forms::Twips design, int tabIndex);
+  ~EditorCanvas() override;
+  void Create() override;
+
+  // A document on `picture`; false, with `problem` saying why, when its working copy cannot
+  // be made (nothing is kept then).
+  bool Open(const picture::Picture& picture, std::string& problem);
+  // The document and all its pixels let go.
+  void Close();
+  bool IsOpen() const { return document_ != nullptr; }
+
+  editor::Document& Document() { return *document_; }
+  const editor::Document& Document() const { return *document_; }
+  editor::Interaction& Interaction() { return *interaction_; }
+  const editor::Composite& Composite() const { return composite_; }
+  const editor::View& View() const { return view_; }
+
+  // After an edit made from outside the pointer (a key, a button): shows what it changed.
+  void ShowChanges();
+
+  // The scale: about the window's middle, or about `anchor` (a client point) held in place.
+  void ZoomTo(double zoom, std::optional<POINT> anchor = std::nullopt);
+  // The largest scale, at most actual size, that shows the whole picture.
+  void Fit();
+  // After the window's size changed: the view kept within the picture, the bars set.
+  void Relayout();
+  // A drag under way (the pointer's button held on the canvas).
+  bool Dragging() const { return dragging_; }
+  void CancelDrag();
+
+  // Words typed on the picture: into a text or bubble mark just drawn, or double-clicked.
+  // Each change is a step of the history.
+  bool Typing() const { return typing_ != 0; }
+  void Type(wchar_t character);  // a character, Backspace (8) or Enter (13)
+  void Paste();                  // the clipboard's text
+  void EndTyping() { typing_ = 0; }
+
+  // The side of a grip in window pixels, at the window's DPI.
+  int GripSize() const;
+
+  // Called after every change the user made, for the form to show the tool and the undo state.
+  std::function<void()> Changed;
+
+ private:
+  static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  void Paint(HDC dc, const RECT& area);
+  void DrawPicture(HDC dc, const RECT& area);
+  void DrawSelection(HDC dc);
+  RECT SelectionPixels() const;
+  RECT ClientArea(const RECT& pixels) const;
+  SIZE ClientSize() const;
+  SIZE PictureSize() const;
+  editor::PointF PointOf(LPARAM lParam) const;
+  void Scroll(int bar, int position);
+  void SetBars();
+  void Wheel(WPARAM wParam, LPARAM lParam);
+
+  std::unique_ptr<editor::Document> document_;
+  editor::Composite composite_;
+  std::unique_ptr<editor::Interaction> interaction_;
+  editor::View view_;
+  RECT shownSelection_{};  // the picture pixels the grips were last drawn around
+  bool dragging_ = false;
+  editor::MarkId typing_ = 0;  // the mark that typed words go into; 0 for none
+};

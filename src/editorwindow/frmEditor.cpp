@@ -1,0 +1,448 @@
+#include "editorwindow/frmEditor.h"
+
+#include <commctrl.h>
+#include <commdlg.h>
+
+#include <algorithm>
+#include <iterator>
+
+#include "editor/styles.h"
+#include "editor/toolbox.h"
+#include "editorwindow/modAskSave.h"
+#include "forms/app.h"
+#include "handles/handle.h"
+#include "options/modOptions.h"
+#include "picture/clipboard.h"
+
+namespace {
+
+const char* const kTitle = "Vellamoor Pictorel";
+// The toolbar's buttons in twips: a tool's, a command's, and the gap around them.
+constexpr int kToolWidth = 960, kCommandWidth = 600, kButtonHeight = 375, kGap = 45;
+
+bool Held(int key) { return ::GetKeyState(key) < 0; }
+
+using UniqueKey = handles::UniqueHandle<HKEY, ::RegCloseKey>;
+
+// The program's options key, where each tool's style is remembered (made for writing); none
+// when it cannot be opened.
+UniqueKey OptionsKey(bool write) {
+  HKEY key = nullptr;
+  const LONG result =
+      write ? ::RegCreateKeyExA(HKEY_CURRENT_USER, modOptions::RegistryKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                KEY_SET_VALUE, nullptr, &key, nullptr)
+            : ::RegOpenKeyExA(HKEY_CURRENT_USER, modOptions::RegistryKey, 0, KEY_QUERY_VALUE, &key);
+  return UniqueKey(result == ERROR_SUCCESS ? key : nullptr);
+}
+
+// The line widths that Thinner and Thicker step through.
+constexpr float kWidths[] = {1, 2, 3, 4, 6, 8, 12, 16, 24, 32};
+
+float NextWidth(float width, bool thicker) {
+  if (thicker) {
+    for (float step : kWidths)
+      if (step > width) return step;
+    return width;
+  }
+  for (size_t i = std::size(kWidths); i-- > 0;)
+    if (kWidths[i] < width) return kWidths[i];
+  return width;
+}
+
+}  // namespace
+
+frmEditor::frmEditor()
+    : Form(forms::FormDesign{kTitle, forms::BorderStyle::Sizable, true, true, 0, 0, 0, forms::StartUpPosition::Manual,
+                             forms::ScaleMode::Pixels}) {
+  AddButton("Select", "Select (Esc)", BS_PUSHLIKE | BS_CHECKBOX, [this] { PickTool(0); });
+  toolKeys_.push_back(0);
+  for (const editor::Tool& tool : editor::Tools()) {
+    const char key = tool.key;
+    AddButton(tool.name, std::string(tool.name) + " (" + key + ")", BS_PUSHLIKE | BS_CHECKBOX,
+              [this, key] { PickTool(key); });
+    toolKeys_.push_back(key);
+  }
+  const Command commands[] = {
+      {"Undo", "Undo (Ctrl+Z)", [this] { canvas.Document().Undo(), Edited(); }},
+      {"Redo", "Redo (Ctrl+Y)", [this] { canvas.Document().Redo(), Edited(); }},
+      {"Delete", "Delete (Del)", [this] { Delete(); }},
+      {"Front", "Bring to Front (Page Up)", [this] { Restack(true); }},
+      {"Back", "Send to Back (Page Down)", [this] { Restack(false); }},
+      {"-", "Zoom Out (Ctrl+Minus)", [this] { ZoomStep(false); }},
+      {"+", "Zoom In (Ctrl+Plus)", [this] { ZoomStep(true); }},
+      {"Fit", "Fit in the Window (Ctrl+0)", [this] { canvas.Fit(); }},
+      {"1:1", "Actual Size (Ctrl+1)", [this] { canvas.ZoomTo(1); }},
+      {"Copy", "Copy the Picture (Ctrl+C)", [this] { CopyPicture(); }},
+      {"Save", "Save (Ctrl+S)", [this] { Save(); }},
+      {"Colour...", "Line Colour of the Tool and the Selection", [this] { ChooseColour(); }},
+      {"Fill", "Fill On or Off", [this] { Restyle([](editor::Style& s) { s.filled = !s.filled; }); }},
+      {"Thinner", "Thinner Line ([)", [this] { Restyle([](editor::Style& s) { s.width = NextWidth(s.width, false); }); }},
+      {"Thicker", "Thicker Line (])", [this] { Restyle([](editor::Style& s) { s.width = NextWidth(s.width, true); }); }},
+  };
+  for (const Command& command : commands) AddButton(command.caption, command.tip, BS_PUSHBUTTON, command.run);
+  canvas.Changed = [this] { ShowState(); };
+}
+
+frmEditor::~frmEditor() = default;
+
+void frmEditor::AddButton(const char* caption, const std::string& tip, DWORD style, std::function<void()> run) {
+  const bool tool = (style & BS_PUSHLIKE) != 0;
+  auto button = std::make_unique<forms::ButtonBase>(
+      *this, forms::ButtonDesign{{0, 0, tool ? kToolWidth : kCommandWidth, kButtonHeight}, caption,
+                                 static_cast<int>(buttons_.size())},
+      style);
+  // A click leaves the keys with the canvas, where the tool keys work.
+  button->Click = [this, run = std::move(run)] {
+    if (!canvas.IsOpen()) return;
+    run();
+    if (canvas.hwnd() && Loaded()) ::SetFocus(canvas.hwnd());
+  };
+  buttons_.push_back(std::move(button));
+  captions_.push_back(caption);
+  tips_.push_back(tip);
+}
+
+bool frmEditor::Open(const picture::Picture& picture, Source source, HMONITOR monitor, std::string& problem) {
+  Load();
+  if (!hwnd() || !canvas.Open(picture, problem)) {
+    if (problem.empty()) problem = "The editor's window could not be made.";
+    Discard();
+    return false;
+  }
+  source_ = source;
+  everSaved_ = false;
+  discarding_ = false;
+  canvas.Interaction().SetTool(0);
+  {
+    UniqueKey key = OptionsKey(false);
+    for (const editor::Tool& tool : editor::Tools())
+      canvas.Interaction().StyleOf(tool.key) = editor::ReadStyle(key.get(), tool.key);
+  }
+  const RECT place = PlaceOn(monitor);
+  ::SetWindowPos(hwnd(), nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  Form_Resize();
+  const SIZE size{canvas.Document().Width(), canvas.Document().Height()};
+  RECT client{};
+  ::GetClientRect(canvas.hwnd(), &client);
+  if (size.cx > client.right || size.cy > client.bottom) canvas.Fit();
+  ShowState();
+  Show();
+  ::SetForegroundWindow(hwnd());
+  ::SetFocus(canvas.hwnd());
+  return true;
+}
+
+// The window's rectangle on `monitor`: the picture's size with the toolbar and the scroll
+// bars where that fits the work area, the work area where it does not; centred on it.
+RECT frmEditor::PlaceOn(HMONITOR monitor) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (!monitor || !::GetMonitorInfoA(monitor, &info))
+    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &info.rcWork, 0);
+  const RECT work = info.rcWork;
+  // Moved there first: the window takes that monitor's DPI before its frame is measured.
+  ::SetWindowPos(hwnd(), nullptr, work.left, work.top, 200, 200, SWP_NOZORDER | SWP_NOACTIVATE);
+  RECT window{}, client{}, view{};
+  ::GetWindowRect(hwnd(), &window);
+  ::GetClientRect(hwnd(), &client);
+  ::GetWindowRect(canvas.hwnd(), &view);
+  RECT viewClient{};
+  ::GetClientRect(canvas.hwnd(), &viewClient);
+  const int frameX = (window.right - window.left) - client.right, frameY = (window.bottom - window.top) - client.bottom;
+  const int barsX = (view.right - view.left) - viewClient.right, barsY = (view.bottom - view.top) - viewClient.bottom;
+  const int workWidth = work.right - work.left, workHeight = work.bottom - work.top;
+  const int width = std::clamp(canvas.Document().Width() + barsX + frameX, std::min(workWidth, ToPixels(9600)),
+                               workWidth);
+  const int toolbar = LayOut(width - frameX, false);
+  const int height = std::clamp(canvas.Document().Height() + barsY + frameY + toolbar,
+                                std::min(workHeight, ToPixels(4500)), workHeight);
+  const int left = work.left + (workWidth - width) / 2, top = work.top + (workHeight - height) / 2;
+  return RECT{left, top, left + width, top + height};
+}
+
+// The buttons in rows from the left, as many rows as the width needs; the canvas under them.
+void frmEditor::Form_Resize() {
+  if (!Loaded() || !canvas.hwnd()) return;
+  RECT client{};
+  ::GetClientRect(hwnd(), &client);
+  const int top = LayOut(client.right, true);
+  ::SetWindowPos(canvas.hwnd(), nullptr, 0, top, client.right, std::max(0L, client.bottom - top),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The toolbar's height in a client area `width` pixels wide; its buttons put there when `place`.
+int frmEditor::LayOut(int width, bool place) {
+  const int gap = ToPixels(kGap), height = ToPixels(kButtonHeight);
+  // A button as wide as its design, or its caption in the form's font where that is wider.
+  handles::WindowDC screen(nullptr, handles::WindowDC::Area::Client);
+  handles::Selection font(screen.get(), Font());
+  int x = gap, y = gap;
+  for (size_t i = 0; i < buttons_.size(); ++i) {
+    SIZE caption{};
+    const std::wstring text = forms::Widen(captions_[i]);
+    ::GetTextExtentPoint32W(screen.get(), text.c_str(), static_cast<int>(text.size()), &caption);
+    const int buttonWidth = std::max(ToPixels(buttons_[i]->Rect().width), static_cast<int>(caption.cx) + 4 * gap);
+    if (x > gap && x + buttonWidth > width) {
+      x = gap;
+      y += height + gap;
+    }
+    if (place)
+      ::SetWindowPos(buttons_[i]->hwnd(), nullptr, x, y, buttonWidth, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    x += buttonWidth + (i + 1 == toolKeys_.size() ? 3 * gap : gap);  // the tools apart from the commands
+  }
+  return y + height + gap;
+}
+
+void frmEditor::Form_Load() {
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
+  ::InitCommonControlsEx(&controls);
+  tooltip_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd(), nullptr,
+                               ::GetModuleHandleW(nullptr), nullptr);
+  for (size_t i = 0; i < buttons_.size(); ++i) {
+    std::wstring tip = forms::Widen(tips_[i]);
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = hwnd();
+    tool.uId = reinterpret_cast<UINT_PTR>(buttons_[i]->hwnd());
+    tool.lpszText = tip.data();
+    ::SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  }
+}
+
+bool frmEditor::Form_Message(UINT message, WPARAM /*wParam*/, LPARAM lParam, LRESULT& result) {
+  if (message == WM_QUERYENDSESSION) {
+    // The session ends: asked as a close is; Cancel keeps the session.
+    int cancel = 0;
+    Form_QueryUnload(cancel, forms::vbAppWindows);
+    result = cancel ? FALSE : TRUE;
+    return true;
+  }
+  if (message == WM_GETMINMAXINFO) {
+    auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+    limits->ptMinTrackSize = POINT{ToPixels(6000), ToPixels(4500)};
+    result = 0;
+    return true;
+  }
+  return false;
+}
+
+bool frmEditor::Unsaved() const {
+  if (!canvas.IsOpen()) return false;
+  return (source_ == Source::NewCapture && !everSaved_) || canvas.Document().Modified();
+}
+
+bool frmEditor::Write() {
+  if (!canvas.IsOpen() || !SaveCapture) return false;
+  canvas.CancelDrag();
+  std::string problem;
+  picture::Picture picture = canvas.Composite().ToPicture(canvas.Document(), problem);
+  if (!picture) {
+    forms::MsgBox(problem, MB_OK | MB_ICONEXCLAMATION, kTitle);
+    return false;
+  }
+  if (!SaveCapture(picture)) return false;
+  canvas.Document().MarkSaved();
+  everSaved_ = true;
+  return true;
+}
+
+bool frmEditor::Save() { return Write() && Unload(forms::vbFormCode); }
+
+void frmEditor::CopyPicture() {
+  if (!canvas.IsOpen()) return;
+  std::string problem;
+  picture::Picture picture = canvas.Composite().ToPicture(canvas.Document(), problem);
+  if (!picture) {
+    forms::MsgBox(problem, MB_OK | MB_ICONEXCLAMATION, kTitle);
+    return;
+  }
+  picture::CopyToClipboard(picture, hwnd());
+}
+
+void frmEditor::Discard() {
+  discarding_ = true;
+  Unload(forms::vbFormCode);
+  discarding_ = false;
+}
+
+void frmEditor::Form_QueryUnload(int& cancel, int /*unloadMode*/) {
+  if (discarding_ || !Unsaved()) return;
+  canvas.CancelDrag();
+  switch (modAskSave::Ask(hwnd(), source_ == Source::NewCapture ? "Save this capture?"
+                                                                 : "Save your changes as a new capture?")) {
+    case IDYES:
+      if (!Write()) cancel = 1;
+      break;
+    case IDNO:
+      break;
+    default:
+      cancel = 1;
+      break;
+  }
+}
+
+void frmEditor::Form_Unload(int& /*cancel*/) {
+  canvas.Close();  // the pictures go now; the form itself when its owner lets it go
+}
+
+void frmEditor::PickTool(char key) {
+  canvas.CancelDrag();
+  canvas.Interaction().SetTool(key);
+  ShowState();
+}
+
+// After an edit from a key or a button: the changed pixels shown again, the buttons' state.
+void frmEditor::Edited() { canvas.ShowChanges(); }
+
+void frmEditor::Delete() {
+  editor::Document& document = canvas.Document();
+  document.Delete(std::vector<editor::MarkId>(document.Selection()));
+  Edited();
+}
+
+void frmEditor::Restack(bool toFront) {
+  editor::Document& document = canvas.Document();
+  const std::vector<editor::MarkId> selection = document.Selection();
+  if (toFront)
+    document.BringToFront(selection);
+  else
+    document.SendToBack(selection);
+  Edited();
+}
+
+// A change of style: to the tool's style (remembered between runs) and to each selected mark,
+// whose tool remembers it too.
+void frmEditor::Restyle(const std::function<void(editor::Style&)>& change) {
+  editor::Interaction& interaction = canvas.Interaction();
+  editor::Document& document = canvas.Document();
+  UniqueKey key = OptionsKey(true);
+  auto remember = [&](char tool, const editor::Style& style) {
+    interaction.StyleOf(tool) = style;
+    if (key) editor::WriteStyle(key.get(), tool, style);
+  };
+  if (const char tool = interaction.ToolKey()) {
+    editor::Style style = interaction.StyleOf(tool);
+    change(style);
+    remember(tool, style);
+  }
+  for (editor::MarkId id : std::vector<editor::MarkId>(document.Selection())) {
+    const editor::Mark* mark = document.Find(id);
+    if (!mark) continue;
+    editor::Style style = mark->GetStyle();
+    change(style);
+    document.Restyle({id}, style);
+    remember(mark->Key(), style);
+  }
+  Edited();
+}
+
+// The system's colour dialog, starting at the tool's colour (or the selected mark's).
+void frmEditor::ChooseColour() {
+  editor::Document& document = canvas.Document();
+  const char tool = canvas.Interaction().ToolKey();
+  const editor::Mark* selected = document.Selection().empty() ? nullptr : document.Find(document.Selection()[0]);
+  if (!tool && !selected) return;  // nothing to colour
+  static COLORREF custom[16] = {};
+  CHOOSECOLORA choose{};
+  choose.lStructSize = sizeof choose;
+  choose.hwndOwner = hwnd();
+  choose.rgbResult = selected ? selected->GetStyle().line : canvas.Interaction().StyleOf(tool).line;
+  choose.lpCustColors = custom;
+  choose.Flags = CC_RGBINIT | CC_FULLOPEN;
+  if (!::ChooseColorA(&choose)) return;
+  const COLORREF colour = choose.rgbResult;
+  Restyle([colour](editor::Style& s) { s.line = colour; });
+}
+
+void frmEditor::Nudge(int dx, int dy) {
+  canvas.Interaction().Nudge(dx, dy);
+  Edited();
+}
+
+void frmEditor::ZoomStep(bool in) {
+  const double zoom = canvas.View().Zoom();
+  canvas.ZoomTo(in ? editor::View::StepIn(zoom) : editor::View::StepOut(zoom));
+}
+
+// The checked tool, what can be undone and done again, the scale in the title.
+void frmEditor::ShowState() {
+  if (!Loaded() || !canvas.IsOpen()) return;
+  // Called on every pointer move of a drag: only what changed is set, nothing repaints else.
+  const char tool = canvas.Interaction().ToolKey();
+  for (size_t i = 0; i < toolKeys_.size(); ++i) {
+    const WPARAM check = toolKeys_[i] == tool ? BST_CHECKED : BST_UNCHECKED;
+    if (static_cast<WPARAM>(::SendMessageW(buttons_[i]->hwnd(), BM_GETCHECK, 0, 0)) != check)
+      ::SendMessageW(buttons_[i]->hwnd(), BM_SETCHECK, check, 0);
+  }
+  editor::Document& document = canvas.Document();
+  const bool selected = !document.Selection().empty();
+  const bool enabled[] = {document.CanUndo(), document.CanRedo(), selected, selected, selected};
+  for (size_t i = 0; i < std::size(enabled); ++i) {
+    HWND button = buttons_[toolKeys_.size() + i]->hwnd();
+    if ((::IsWindowEnabled(button) != FALSE) != enabled[i]) ::EnableWindow(button, enabled[i]);
+  }
+  const std::wstring title = forms::Widen(std::string(kTitle) + " - " + std::to_string(document.Width()) + " x " +
+                                          std::to_string(document.Height()) + " - " +
+                                          std::to_string(static_cast<int>(canvas.View().Zoom() * 100 + 0.5)) + "%");
+  wchar_t shown[128] = {};
+  ::GetWindowTextW(hwnd(), shown, static_cast<int>(std::size(shown)));
+  if (title != shown) ::SetWindowTextW(hwnd(), title.c_str());
+}
+
+bool frmEditor::Form_KeyPreview(const MSG& msg) {
+  if (msg.message != WM_KEYDOWN || !canvas.IsOpen()) return false;
+  const WPARAM key = msg.wParam;
+  const bool control = Held(VK_CONTROL), shift = Held(VK_SHIFT);
+  if (Held(VK_MENU)) return false;
+  if (canvas.Typing()) {
+    // Keys make characters on the picture; Esc ends the typing, Ctrl+V pastes text.
+    if (key == VK_ESCAPE) {
+      canvas.EndTyping();
+      return true;
+    }
+    if (control && key == 'V') {
+      canvas.Paste();
+      return true;
+    }
+    if (!control) return false;
+  }
+  if (control) {
+    switch (key) {
+      case 'Z': canvas.CancelDrag(), canvas.Document().Undo(), Edited(); return true;
+      case 'Y': canvas.CancelDrag(), canvas.Document().Redo(), Edited(); return true;
+      case 'S': Save(); return true;
+      case 'C': CopyPicture(); return true;
+      case 'A': canvas.Document().SelectAll(), PickTool(0), Edited(); return true;
+      case VK_OEM_PLUS: case VK_ADD: ZoomStep(true); return true;
+      case VK_OEM_MINUS: case VK_SUBTRACT: ZoomStep(false); return true;
+      case '0': case VK_NUMPAD0: canvas.Fit(); return true;
+      case '1': case VK_NUMPAD1: canvas.ZoomTo(1); return true;
+      default: return false;
+    }
+  }
+  const int step = shift ? 10 : 1;
+  switch (key) {
+    case VK_ESCAPE:
+      if (canvas.Dragging()) canvas.CancelDrag(); else PickTool(0);
+      return true;
+    case VK_DELETE: Delete(); return true;
+    case VK_LEFT: Nudge(-step, 0); return true;
+    case VK_RIGHT: Nudge(step, 0); return true;
+    case VK_UP: Nudge(0, -step); return true;
+    case VK_DOWN: Nudge(0, step); return true;
+    case VK_OEM_4: Restyle([](editor::Style& s) { s.width = NextWidth(s.width, false); }); return true;
+    case VK_OEM_6: Restyle([](editor::Style& s) { s.width = NextWidth(s.width, true); }); return true;
+    case VK_PRIOR: Restack(true); return true;
+    case VK_NEXT: Restack(false); return true;
+    default: break;
+  }
+  if (key < 'A' || key > 'Z' || shift) return false;
+  if (editor::ToolFor(static_cast<char>(key))) {
+    PickTool(static_cast<char>(key));
+    return true;
+  }
+  return false;
+}

@@ -1,0 +1,84 @@
+// The editor's window: the canvas under a toolbar made from the tool table, the keys, and
+// the way out: Save hands the picture to whoever opened the editor (the main window's save
+// step), closing asks first when anything is not saved.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/style.h"
+#include "editorwindow/editorcanvas.h"
+#include "forms/buttons.h"
+#include "forms/form.h"
+#include "picture/picture.h"
+
+class frmEditor : public forms::Form {
+ public:
+  // What the editor was opened on: a capture that is saved nowhere yet, or the preview's
+  // picture, whose Save makes a new capture.
+  enum class Source { NewCapture, Preview };
+
+  frmEditor();
+  ~frmEditor() override;
+
+  // Shows the editor on `picture`, on `monitor`: the whole picture where it fits the
+  // monitor's work area, zoomed out to fit where it does not. False, with `problem` saying
+  // why, when the picture's working copy cannot be made; nothing shows then.
+  bool Open(const picture::Picture& picture, Source source, HMONITOR monitor, std::string& problem);
+
+  // Writes the picture as it is (every mark in it); answers whether it was written. A write
+  // that fails has told the user why; the editor then stays open with its marks.
+  std::function<bool(const picture::Picture&)> SaveCapture;
+
+  // Anything the user would lose by closing: a new capture never saved, or marks changed
+  // since the last save.
+  bool Unsaved() const;
+  // Ctrl+S: the picture written, then the editor closed; false when it was not written.
+  bool Save();
+  // Ctrl+C: the picture as it would be saved, on the clipboard.
+  void CopyPicture();
+  // Closes without a question (the program ends where no one can be asked).
+  void Discard();
+
+  EditorCanvas canvas{*this, {0, 0, 1500, 1500}, 100};
+
+ private:
+  struct Command {
+    const char* caption;
+    const char* tip;
+    std::function<void()> run;
+  };
+
+  void Form_Load() override;
+  void Form_Resize() override;
+  void Form_QueryUnload(int& cancel, int unloadMode) override;
+  void Form_Unload(int& cancel) override;
+  bool Form_KeyPreview(const MSG& msg) override;
+  bool Form_Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+  void AddButton(const char* caption, const std::string& tip, DWORD style, std::function<void()> run);
+  void PickTool(char key);
+  bool Write();
+  void Edited();
+  void ShowState();
+  void Delete();
+  void Restack(bool toFront);
+  void Nudge(int dx, int dy);
+  void Restyle(const std::function<void(editor::Style&)>& change);
+  void ChooseColour();
+  void ZoomStep(bool in);
+  RECT PlaceOn(HMONITOR monitor);
+  int LayOut(int width, bool place);
+
+  Source source_ = Source::NewCapture;
+  bool everSaved_ = false;
+  bool discarding_ = false;
+  std::vector<std::unique_ptr<forms::ButtonBase>> buttons_;
+  std::vector<std::string> captions_, tips_;
+  std::vector<char> toolKeys_;  // the tool of each of the first buttons (0: Select)
+  HWND tooltip_ = nullptr;      // the buttons' tooltips; goes with the form's window
+};

@@ -1,0 +1,466 @@
+// The editor's window driven by real input: each tool draws where the pointer went and the
+// saved picture is the capture outside the marks; keys select, move, delete, undo and zoom;
+// the close question's three answers and a failed save, through the main window's save step.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "editor/canvas.h"
+#include "editor/toolbox.h"
+#include "editorwindow/frmEditor.h"
+#include "mainwindow/frmMain.h"
+#include "options/modOptions.h"
+#include "picture/clipboard.h"
+#include "save/modBrowse.h"
+#include "support/testing.h"
+
+using namespace testing_support;
+
+namespace {
+
+constexpr int kWidth = 400, kHeight = 300;
+
+// The capture: every pixel its own colour, with some blue, which a highlighter darkens.
+uint32_t Captured(int x, int y) { return PatternColor(x, y) | 0x80; }
+
+bool Inside(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+
+// The pixels of `shown` outside `marks` that differ from the pattern the capture was made of.
+int ChangedOutside(const Pixels& shown, const RECT& marks) {
+  int changed = 0;
+  for (int y = 0; y < shown.height; ++y)
+    for (int x = 0; x < shown.width; ++x)
+      changed += !Inside(marks, x, y) && shown.at(x, y) != Captured(x, y);
+  return changed;
+}
+
+int ChangedInside(const Pixels& shown, const RECT& marks) {
+  int changed = 0;
+  for (int y = std::max(0L, marks.top); y < std::min(static_cast<LONG>(shown.height), marks.bottom); ++y)
+    for (int x = std::max(0L, marks.left); x < std::min(static_cast<LONG>(shown.width), marks.right); ++x)
+      changed += shown.at(x, y) != Captured(x, y);
+  return changed;
+}
+
+void EmptyTheClipboard() {
+  if (!::OpenClipboard(nullptr)) return;
+  ::EmptyClipboard();
+  ::CloseClipboard();
+}
+
+// An editor of its own on the pattern, its saves kept here (or refused).
+class EditorWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    editor.SaveCapture = [this](const picture::Picture& picture) {
+      if (refuse) return false;
+      saved.push_back(picture);
+      return true;
+    };
+    std::string problem;
+    ASSERT_TRUE(editor.Open(capture, frmEditor::Source::NewCapture, ::MonitorFromPoint({0, 0}, 0), problem))
+        << problem;
+    ASSERT_TRUE(BringToFront(editor.hwnd()));
+    Pump(150);
+  }
+  void TearDown() override {
+    editor.Discard();
+    Pump(50);
+  }
+  // Where picture point (x, y) is on the screen now.
+  POINT At(float x, float y) {
+    editor::PointF client = editor.canvas.View().ToClient(editor::PointF{x, y});
+    POINT origin = ScreenOrigin(editor.canvas.hwnd());
+    return POINT{origin.x + static_cast<LONG>(client.x), origin.y + static_cast<LONG>(client.y)};
+  }
+  void Drag(float x1, float y1, float x2, float y2) {
+    POINT a = At(x1, y1), b = At(x2, y2);
+    DragMouse(a.x, a.y, b.x, b.y);
+  }
+  void Key(WORD key, WORD modifier = 0) {
+    SendKey(key, modifier);
+    Pump(120);
+  }
+  editor::Document& Document() { return editor.canvas.Document(); }
+  // The bounds of every mark, in picture pixels.
+  RECT MarksBounds() {
+    RECT all{};
+    for (size_t i = 0; i < Document().Count(); ++i) {
+      RECT b = Document().At(i).Bounds();
+      if (::IsRectEmpty(&all)) all = b; else ::UnionRect(&all, &all, &b);
+    }
+    return all;
+  }
+  // Ctrl+S: the one picture saved.
+  Pixels SaveAndRead() {
+    Key('S', VK_CONTROL);
+    EXPECT_EQ(saved.size(), 1u);
+    EXPECT_FALSE(editor.Loaded()) << "a save closes the editor";
+    return saved.empty() ? Pixels{} : ReadPicture(saved.back());
+  }
+
+  picture::Picture capture = MakePicture(kWidth, kHeight, Captured);
+  frmEditor editor;
+  std::vector<picture::Picture> saved;
+  bool refuse = false;
+};
+
+}  // namespace
+
+// Each tool, picked by its key, draws one mark from the press to the release; the saved
+// picture is the capture's pixels outside that mark and something else inside.
+TEST_F(EditorWindow, EachToolDrawsWhereThePointerWentAndNothingElseChanges) {
+  for (const editor::Tool& tool : editor::Tools()) {
+    SCOPED_TRACE(tool.name);
+    if (!editor.Loaded()) SetUp();
+    saved.clear();
+    Key(static_cast<WORD>(tool.key));
+    EXPECT_EQ(editor.canvas.Interaction().ToolKey(), tool.key);
+    Drag(120, 90, 230, 170);
+    ASSERT_EQ(Document().Count(), 1u);
+    const editor::RectF frame = Document().At(0).Frame();
+    if (tool.key != 'I') {  // a step marker is a disc where the press was
+      EXPECT_FLOAT_EQ(std::min(frame.left, frame.right), 120);
+      EXPECT_FLOAT_EQ(std::min(frame.top, frame.bottom), 90);
+    }
+    if (Document().At(0).Words()) {  // words typed into it
+      Document().SetWords(Document().IdAt(0), L"Words");
+      editor.canvas.ShowChanges();
+    }
+    const RECT bounds = MarksBounds();
+    Pixels file = SaveAndRead();
+    ASSERT_EQ(file.width, kWidth);
+    EXPECT_EQ(ChangedOutside(file, bounds), 0);
+    EXPECT_GT(ChangedInside(file, bounds), 50);
+  }
+}
+
+// A rectangle's edge is its line colour; a redact box is black on every pixel inside.
+TEST_F(EditorWindow, RectangleEdgeAndRedactInside) {
+  Key('R');
+  Drag(40, 40, 140, 100);
+  Key('D');
+  Drag(200, 150, 300, 250);
+  Pixels file = SaveAndRead();
+  ASSERT_EQ(file.width, kWidth);
+  const uint32_t line = PixelOf(editor::ToolFor('R')->start().line);
+  for (int x = 45; x < 135; ++x) {
+    EXPECT_EQ(file.at(x, 40), line) << x;
+    EXPECT_EQ(file.at(x, 99), line) << x;
+  }
+  int notBlack = 0;
+  for (int y = 150; y < 250; ++y)
+    for (int x = 200; x < 300; ++x) notBlack += file.at(x, y) != 0;
+  EXPECT_EQ(notBlack, 0);
+  EXPECT_EQ(file.at(199, 200), Captured(199, 200));
+  EXPECT_EQ(file.at(300, 200), Captured(300, 200));
+}
+
+// Esc picks Select; a click selects, the arrows move by 1 and Shift+arrows by 10, Delete
+// removes, Ctrl+Z brings each step back, and undoing everything gives the capture itself.
+TEST_F(EditorWindow, SelectMoveDeleteAndUndoToTheCapture) {
+  Key('R');
+  Drag(50, 50, 150, 120);
+  Key(VK_ESCAPE);
+  EXPECT_EQ(editor.canvas.Interaction().ToolKey(), 0);
+  POINT edge = At(100, 50);
+  ClickMouse(edge.x, edge.y);
+  Pump(150);
+  ASSERT_EQ(Document().Selection().size(), 1u);
+  Key(VK_RIGHT);
+  Key(VK_RIGHT);
+  Key(VK_DOWN, VK_SHIFT);
+  editor::RectF frame = Document().At(0).Frame();
+  EXPECT_FLOAT_EQ(frame.left, 52);
+  EXPECT_FLOAT_EQ(frame.top, 60);
+  Key(VK_DELETE);
+  EXPECT_EQ(Document().Count(), 0u);
+  Key('Z', VK_CONTROL);
+  ASSERT_EQ(Document().Count(), 1u);
+  EXPECT_FLOAT_EQ(Document().At(0).Frame().top, 60);
+  for (int i = 0; i < 4; ++i) Key('Z', VK_CONTROL);
+  EXPECT_EQ(Document().Count(), 0u);
+  EXPECT_FALSE(Document().CanUndo());
+  Key('S', VK_CONTROL);
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_TRUE(saved[0].SameObject(capture)) << "undone to the start: the capture itself is saved";
+}
+
+// Zoomed in twice (2x, about the window's middle), a drag lands on the picture pixels under
+// the pointer, and the screen shows the mark there.
+TEST_F(EditorWindow, ZoomedDrawingLandsOnThePixelsUnderThePointer) {
+  Key(VK_OEM_PLUS, VK_CONTROL);
+  Key(VK_OEM_PLUS, VK_CONTROL);
+  ASSERT_DOUBLE_EQ(editor.canvas.View().Zoom(), 2);
+  Key('D');
+  Drag(170, 130, 230, 170);
+  ASSERT_EQ(Document().Count(), 1u);
+  const editor::RectF frame = Document().At(0).Frame();
+  EXPECT_FLOAT_EQ(frame.left, 170);
+  EXPECT_FLOAT_EQ(frame.top, 130);
+  EXPECT_FLOAT_EQ(frame.right, 230);
+  EXPECT_FLOAT_EQ(frame.bottom, 170);
+  // On the screen (away from the grips): black inside, two screen pixels a picture pixel; the
+  // capture's pixels beside it.
+  POINT inside = At(180, 150), before = At(160, 150);
+  ASSERT_EQ(At(181, 150).x - inside.x, 2);
+  Pixels shown = ReadScreen(RECT{before.x, before.y, inside.x + 2, inside.y + 2});
+  EXPECT_EQ(shown.at(inside.x - before.x, 0), 0u);
+  EXPECT_EQ(shown.at(inside.x - before.x + 1, 1), 0u);
+  EXPECT_EQ(shown.at(0, 0), Captured(160, 150));
+  EXPECT_EQ(shown.at(1, 1), Captured(160, 150));
+  Key('0', VK_CONTROL);
+  EXPECT_DOUBLE_EQ(editor.canvas.View().Zoom(), 1) << "the picture fits at actual size";
+}
+
+// Words typed where the text box was drawn: any script, Enter for a new line, Backspace, a
+// paste; Esc ends the typing and the keys pick tools again; double-click types into it again.
+TEST_F(EditorWindow, TypedWordsGoOnThePicture) {
+  Key('T');
+  Drag(60, 60, 300, 200);
+  ASSERT_TRUE(editor.canvas.Typing());
+  std::vector<INPUT> keys;
+  for (wchar_t c : std::wstring(L"Привет\rabx")) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wScan = c;
+    input.ki.dwFlags = KEYEVENTF_UNICODE;
+    keys.push_back(input);
+    input.ki.dwFlags |= KEYEVENTF_KEYUP;
+    keys.push_back(input);
+  }
+  ::SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof keys[0]);
+  Pump(300);
+  Key(VK_BACK);
+  ASSERT_EQ(Document().Count(), 1u);
+  ASSERT_NE(Document().At(0).Words(), nullptr);
+  EXPECT_EQ(*Document().At(0).Words(), L"Привет\nab");
+  Key(VK_ESCAPE);
+  EXPECT_FALSE(editor.canvas.Typing());
+  Key('R');
+  EXPECT_EQ(editor.canvas.Interaction().ToolKey(), 'R') << "a tool key again once typing ended";
+  Key(VK_ESCAPE);
+  POINT box = At(62, 62);
+  MoveMouse(box.x, box.y);
+  PressButton(MOUSEEVENTF_LEFTDOWN);
+  PressButton(MOUSEEVENTF_LEFTUP);
+  PressButton(MOUSEEVENTF_LEFTDOWN);
+  PressButton(MOUSEEVENTF_LEFTUP);
+  Pump(100);
+  ASSERT_TRUE(editor.canvas.Typing()) << "a double-click on the box types into it";
+  Key('C');
+  EXPECT_EQ(*Document().At(0).Words(), L"Привет\nabc");
+  const RECT bounds = MarksBounds();
+  Pixels file = SaveAndRead();
+  ASSERT_EQ(file.width, kWidth);
+  EXPECT_EQ(ChangedOutside(file, bounds), 0);
+  // The first line's letters on the picture, near the box's top left.
+  EXPECT_GT(ChangedInside(file, RECT{60, 60, 200, 90}), 40);
+}
+
+// Ctrl+C puts the picture as it would be saved on the clipboard, marks and all.
+TEST_F(EditorWindow, CopyPutsThePictureWithItsMarksOnTheClipboard) {
+  ASSERT_TRUE(picture::CopyToClipboard(capture, nullptr));
+  const std::vector<uint8_t> bare = ClipboardDib();
+  Key('D');
+  Drag(20, 20, 60, 60);
+  Key('C', VK_CONTROL);
+  const std::vector<uint8_t> copied = ClipboardDib();
+  EXPECT_NE(copied, bare);
+  SaveAndRead();
+  ASSERT_EQ(saved.size(), 1u);
+  ASSERT_TRUE(picture::CopyToClipboard(saved[0], nullptr));
+  EXPECT_EQ(ClipboardDib(), copied) << "the copy is not the saved picture";
+}
+
+// A save that writes nothing keeps the editor open with its marks; the next one closes it.
+TEST_F(EditorWindow, FailedSaveKeepsTheMarks) {
+  Key('E');
+  Drag(30, 30, 90, 90);
+  refuse = true;
+  Key('S', VK_CONTROL);
+  EXPECT_TRUE(editor.Loaded());
+  EXPECT_EQ(Document().Count(), 1u);
+  EXPECT_TRUE(editor.Unsaved());
+  refuse = false;
+  Key('S', VK_CONTROL);
+  EXPECT_FALSE(editor.Loaded());
+  EXPECT_EQ(saved.size(), 1u);
+}
+
+namespace {
+
+// The main window's save step behind the editor: automatic saving into a fresh folder, the
+// clipboard on, "Edit Each Capture" on.
+class EditorSaving : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form.Show();
+    form.txtFileName.SetText("capture");
+    form.lblSaveTo.SetCaption(folder.Path());
+    form.Option1.SetValue(true);
+    modOptions::CopyToClipboard.value = true;
+    modOptions::EditEachCapture.value = true;
+    modBrowse::SequenceNumber = 0;
+    form.picScreen.SetPicture(before);
+    EmptyTheClipboard();
+    Pump(50);
+  }
+  void TearDown() override {
+    for (frmEditor* editor : form.OpenEditors()) editor->Discard();
+    modOptions::EditEachCapture.value = false;
+    form.Option2.SetValue(true);
+    form.picScreen.SetPicture(picture::Picture{});
+    form.Hide();
+    Pump(30);
+  }
+  // A new capture into an editor, with a rectangle drawn on it by the pointer.
+  frmEditor& Edited() {
+    form.CaptureTaken(capture);
+    Pump(150);
+    std::vector<frmEditor*> editors = form.OpenEditors();
+    EXPECT_EQ(editors.size(), 1u);
+    frmEditor& editor = *editors.back();
+    EXPECT_TRUE(BringToFront(editor.hwnd()));
+    SendKey('R');
+    Pump(100);
+    editor::PointF a = editor.canvas.View().ToClient(editor::PointF{20, 20});
+    editor::PointF b = editor.canvas.View().ToClient(editor::PointF{80, 60});
+    POINT origin = ScreenOrigin(editor.canvas.hwnd());
+    DragMouse(origin.x + static_cast<int>(a.x), origin.y + static_cast<int>(a.y), origin.x + static_cast<int>(b.x),
+              origin.y + static_cast<int>(b.y));
+    EXPECT_EQ(editor.canvas.Document().Count(), 1u);
+    return editor;
+  }
+  // The close box answered with `answer`; answers the question's words.
+  std::string Close(frmEditor& editor, int answer) {
+    DialogDriver driver(DialogDriver::Press(answer));
+    ::SendMessageW(editor.hwnd(), WM_CLOSE, 0, 0);
+    Pump(100);
+    EXPECT_TRUE(driver.Seen()) << "no question";
+    return driver.Texts();
+  }
+
+  frmMain& form = frmMain::Instance();
+  TempFolder folder;
+  picture::Picture before = MakePicture(30, 20, [](int, int) { return 0x123456u; });
+  picture::Picture capture = MakePicture(kWidth, kHeight, Captured);
+};
+
+}  // namespace
+
+TEST_F(EditorSaving, CloseQuestionCancelKeepsDontSaveWritesNothingSaveWritesTheMarks) {
+  frmEditor& editor = Edited();
+  EXPECT_TRUE(form.picScreen.GetPicture().SameObject(before)) << "the preview waits for the save";
+
+  EXPECT_NE(Close(editor, IDCANCEL).find("Save this capture?"), std::string::npos);
+  EXPECT_TRUE(editor.Loaded());
+  EXPECT_EQ(editor.canvas.Document().Count(), 1u);
+
+  Close(editor, IDNO);
+  EXPECT_FALSE(editor.Loaded());
+  EXPECT_TRUE(folder.Files().empty());
+  EXPECT_TRUE(ClipboardDib().empty());
+  EXPECT_TRUE(form.picScreen.GetPicture().SameObject(before));
+  EXPECT_EQ(modBrowse::SequenceNumber, 0);
+
+  frmEditor& again = Edited();
+  Close(again, IDYES);
+  EXPECT_FALSE(again.Loaded());
+  ASSERT_EQ(folder.Files(), std::vector<std::string>{"capture0.bmp"});
+  Pixels file = ReadBitmapFile(folder.Path() + "\\capture0.bmp");
+  ASSERT_EQ(file.width, kWidth);
+  const uint32_t line = PixelOf(editor::ToolFor('R')->start().line);
+  EXPECT_EQ(file.at(50, 20), line);
+  EXPECT_EQ(ChangedOutside(file, RECT{16, 16, 84, 64}), 0);
+  EXPECT_TRUE(ReadPicture(form.picScreen.GetPicture()).data == file.data) << "the preview shows the saved picture";
+  std::vector<uint8_t> dib = ClipboardDib(), bytes = ReadFileBytes(folder.Path() + "\\capture0.bmp");
+  ASSERT_GT(bytes.size(), 14u);
+  ASSERT_GE(dib.size(), bytes.size() - 14);
+  EXPECT_TRUE(std::equal(bytes.begin() + 14, bytes.end(), dib.begin())) << "the clipboard holds the saved picture";
+}
+
+// The save step fails (no such folder): its message shows, the editor stays with its marks,
+// the preview keeps what it had.
+TEST_F(EditorSaving, FailedSaveStepKeepsTheEditorAndThePreview) {
+  frmEditor& editor = Edited();
+  form.lblSaveTo.SetCaption(folder.Path() + "\\gone");
+  {
+    DialogDriver told(DialogDriver::Press(IDOK));
+    SendKey('S', VK_CONTROL);
+    Pump(300);
+    EXPECT_TRUE(told.Seen());
+    EXPECT_NE(told.Texts().find("could not be written"), std::string::npos) << told.Texts();
+  }
+  EXPECT_TRUE(editor.Loaded());
+  EXPECT_EQ(editor.canvas.Document().Count(), 1u);
+  EXPECT_TRUE(form.picScreen.GetPicture().SameObject(before));
+}
+
+// Edit Capture on the preview: its Save writes a new number and leaves the first file as it was.
+TEST_F(EditorSaving, EditCaptureWritesANewFile) {
+  modOptions::EditEachCapture.value = false;
+  form.CaptureTaken(capture);
+  Pump(100);
+  ASSERT_EQ(folder.Files(), std::vector<std::string>{"capture0.bmp"});
+  std::vector<uint8_t> first = ReadFileBytes(folder.Path() + "\\capture0.bmp");
+  ASSERT_TRUE(BringToFront(form.hwnd()));
+  SendKey('E', VK_CONTROL);
+  Pump(200);
+  ASSERT_EQ(form.OpenEditors().size(), 1u);
+  frmEditor& editor = *form.OpenEditors()[0];
+  EXPECT_FALSE(editor.Unsaved()) << "nothing to lose before a mark";
+  editor.canvas.Interaction().SetTool('D');
+  editor.canvas.Interaction().Down(editor::PointF{10, 10}, {});
+  editor.canvas.Interaction().Up(editor::PointF{40, 40});
+  editor.canvas.ShowChanges();
+  EXPECT_NE(Close(editor, IDYES).find("Save your changes as a new capture?"), std::string::npos);
+  EXPECT_EQ(folder.Files(), (std::vector<std::string>{"capture0.bmp", "capture1.bmp"}));
+  EXPECT_EQ(ReadFileBytes(folder.Path() + "\\capture0.bmp"), first);
+  EXPECT_EQ(ReadBitmapFile(folder.Path() + "\\capture1.bmp").at(20, 20), 0u);
+}
+
+// No room for the editor's working copy: the user is told, and the capture goes through the
+// save step unedited.
+TEST_F(EditorSaving, NoRoomToEditSavesTheCaptureUnedited) {
+  editor::CanvasPixelLimit = 1000;
+  DialogDriver told(DialogDriver::Press(IDOK));
+  form.CaptureTaken(capture);
+  Pump(200);
+  editor::CanvasPixelLimit = 0;
+  EXPECT_TRUE(told.Seen());
+  EXPECT_NE(told.Texts().find("There is not enough memory to edit a picture of 400 x 300 pixels."), std::string::npos)
+      << told.Texts();
+  EXPECT_TRUE(form.OpenEditors().empty());
+  ASSERT_EQ(folder.Files(), std::vector<std::string>{"capture0.bmp"});
+  EXPECT_EQ(ChangedOutside(ReadBitmapFile(folder.Path() + "\\capture0.bmp"), RECT{}), 0);
+  EXPECT_TRUE(form.picScreen.GetPicture().SameObject(capture));
+}
+
+// Thicker and Thinner ([ and ]) change the tool's width and the selected mark's, as one step
+// each; the tool's style is remembered for the next editor.
+TEST_F(EditorWindow, WidthKeysRestyleTheToolAndTheSelectionAndAreRemembered) {
+  Key('L');
+  Key(VK_OEM_6);
+  Key(VK_OEM_6);
+  const float width = editor.canvas.Interaction().StyleOf('L').width;
+  EXPECT_FLOAT_EQ(width, 6) << "3, 4, 6";
+  Drag(40, 40, 200, 120);
+  ASSERT_EQ(Document().Count(), 1u);
+  EXPECT_FLOAT_EQ(Document().At(0).GetStyle().width, 6);
+  Key(VK_OEM_4);
+  EXPECT_FLOAT_EQ(Document().At(0).GetStyle().width, 4) << "the selected line, just drawn";
+  Key('Z', VK_CONTROL);
+  EXPECT_FLOAT_EQ(Document().At(0).GetStyle().width, 6);
+  editor.Discard();
+  frmEditor next;
+  std::string problem;
+  ASSERT_TRUE(next.Open(capture, frmEditor::Source::NewCapture, ::MonitorFromPoint({0, 0}, 0), problem));
+  EXPECT_FLOAT_EQ(next.canvas.Interaction().StyleOf('L').width, 4);
+  EXPECT_FLOAT_EQ(next.canvas.Interaction().StyleOf('R').width, editor::ToolFor('R')->start().width);
+  next.Discard();
+  ::RegDeleteKeyA(HKEY_CURRENT_USER, modOptions::RegistryKey);
+}
