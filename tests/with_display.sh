@@ -13,7 +13,7 @@ picture=""
 cleanup() {
   WINEPREFIX="$work/prefix" wineserver -k >/dev/null 2>&1
   [ -n "$picture" ] && kill "$picture" 2>/dev/null
-  kill "$xvfb" 2>/dev/null
+  stop_display
   rm -rf "$work"
 }
 trap cleanup EXIT

@@ -28,7 +28,7 @@ source "$here/../tools/display.sh"
 start_display "${size}x24" || exit 1
 cleanup() {
   WINEPREFIX="$work/prefix" wineserver -k >/dev/null 2>&1
-  kill "$xvfb" 2>/dev/null
+  stop_display
   rm -rf "$work"
 }
 trap cleanup EXIT

@@ -19,7 +19,7 @@ cleanup() {
   kill "${shown[@]}" 2>/dev/null || true
   wineserver -k >/dev/null 2>&1 || true
   sleep 0.3
-  kill "$xvfb" 2>/dev/null || true
+  stop_display
   rm -rf /tmp/pictorel-screenshot
 }
 trap cleanup EXIT

@@ -18,7 +18,7 @@ cleanup() {
   wine reg add "$key" /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1 || true
   wineserver -k >/dev/null 2>&1 || true
   sleep 0.3
-  kill "$xvfb" 2>/dev/null || true
+  stop_display
   rm -rf /tmp/pictorel-scales
 }
 trap cleanup EXIT

@@ -11,7 +11,7 @@ source tools/display.sh
 # The tests of one build, on a display of its own, never the developer's desktop.
 suite() {  # suite ARCH
   local arch=$1
-  trap 'wineserver -k >/dev/null 2>&1 || true; kill "$xvfb" 2>/dev/null || true' EXIT
+  trap 'wineserver -k >/dev/null 2>&1 || true; stop_display' EXIT
   start_display 1024x768x24
   export DISPLAY=$display
   source tools/wine-env.sh tests "$arch"

@@ -10,16 +10,15 @@ base_prefix=$WINEPREFIX
 xvfb="" picture_pid="" mine=""
 # Every step runs, whatever is already gone: a kill that fails as the last command of a list
 # ended the whole trap under errexit, and the display server was left running.
-stop_display() {
+end_depth() {
   if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi; pid=""
   if [ -n "$mine" ]; then kill "$mine" 2>/dev/null || true; fi; mine=""
   if [ -n "$picture_pid" ]; then kill "$picture_pid" 2>/dev/null || true; fi; picture_pid=""
   WINEPREFIX=$work/prefix wineserver -k >/dev/null 2>&1 || true
-  if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true; fi
-  xvfb=""
+  stop_display
   rm -rf "$work/prefix" "$work/app"
 }
-trap 'stop_display; cleanup' EXIT
+trap 'end_depth; cleanup' EXIT
 
 for depth in 24 16 8; do
   start_display 1024x768x"$depth" || fail "no $depth-bit display"
@@ -65,5 +64,5 @@ for depth in 24 16 8; do
   fi
   [ "$n" = 0 ] || fail "$depth bits: $n pixels differ from the screen"
   pass "$depth bits: the file shows the screen's colours"
-  stop_display
+  end_depth
 done
