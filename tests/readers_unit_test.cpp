@@ -126,7 +126,7 @@ void Be(Bytes& b, uint32_t value) {
 
 // A bitmap file: its header of `headerSize` bytes (12, 40, 108 or 124), masks after an info
 // header or inside a larger one, the colour table as given, then the pixels as given.
-struct BmpSpec {
+struct BmpRecipe {
   uint32_t headerSize = 40;
   int32_t width = 0, height = 0;
   uint16_t bits = 24;
@@ -137,7 +137,7 @@ struct BmpSpec {
   Bytes pixels;
 };
 
-Bytes MakeBmp(const BmpSpec& s) {
+Bytes MakeBmp(const BmpRecipe& s) {
   Bytes info;
   Le(info, s.headerSize, 4);
   if (s.headerSize == 12) {
@@ -182,7 +182,7 @@ void Chunk(Bytes& file, const char* type, const Bytes& data) {
   Be(file, static_cast<uint32_t>(::crc32(0, &file[start], static_cast<uInt>(data.size() + 4))));
 }
 
-struct PngSpec {
+struct PngRecipe {
   uint32_t width = 0, height = 0;
   uint8_t depth = 8, colourType = 2;
   Bytes rows;  // each with its filter byte
@@ -190,7 +190,7 @@ struct PngSpec {
   Bytes packed;  // the IDAT chunk's data as given, else the rows compressed
 };
 
-Bytes MakePng(const PngSpec& s) {
+Bytes MakePng(const PngRecipe& s) {
   Bytes file{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   Bytes header;
   Be(header, s.width);
@@ -223,7 +223,7 @@ TEST(Readers, BitmapVariantsBuiltByHandGiveTheirPixels) {
   for (uint32_t i = 0; i < 3; ++i) palette16.insert(palette16.end(), {uint8_t(i * 16), uint8_t(i * 32), uint8_t(i * 64), 0});
   struct Case {
     const char* name;
-    BmpSpec spec;
+    BmpRecipe recipe;
     Expected top;  // top row first
   } cases[] = {
       {"24 bits top-down", {40, 2, -2, 24, BI_RGB, {}, {}, 0,
@@ -255,9 +255,9 @@ TEST(Readers, BitmapVariantsBuiltByHandGiveTheirPixels) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string problem;
-    Pixels pixels = Read(MakeBmp(c.spec), &problem);
+    Pixels pixels = Read(MakeBmp(c.recipe), &problem);
     ASSERT_EQ(problem, "");
-    ASSERT_EQ(pixels.width, c.spec.width);
+    ASSERT_EQ(pixels.width, c.recipe.width);
     ASSERT_EQ(static_cast<size_t>(pixels.width) * pixels.height, c.top.size());
     EXPECT_EQ(pixels.data, c.top);
   }
@@ -266,7 +266,7 @@ TEST(Readers, BitmapVariantsBuiltByHandGiveTheirPixels) {
 TEST(Readers, PngVariantsBuiltByHandGiveTheirPixels) {
   struct Case {
     const char* name;
-    PngSpec spec;
+    PngRecipe recipe;
     Expected top;
   } cases[] = {
       {"palette at 1 bit, its first colour transparent",
@@ -287,7 +287,7 @@ TEST(Readers, PngVariantsBuiltByHandGiveTheirPixels) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string problem;
-    Pixels pixels = Read(MakePng(c.spec), &problem);
+    Pixels pixels = Read(MakePng(c.recipe), &problem);
     ASSERT_EQ(problem, "");
     ASSERT_EQ(static_cast<size_t>(pixels.width) * pixels.height, c.top.size());
     EXPECT_EQ(pixels.data, c.top);
@@ -295,7 +295,7 @@ TEST(Readers, PngVariantsBuiltByHandGiveTheirPixels) {
 }
 
 TEST(Readers, EachDamageIsToldNamingTheFileAndGivesNoPicture) {
-  const PngSpec good{2, 2, 8, 2, {0, 1, 2, 3, 4, 5, 6, 0, 7, 8, 9, 10, 11, 12}};
+  const PngRecipe good{2, 2, 8, 2, {0, 1, 2, 3, 4, 5, 6, 0, 7, 8, 9, 10, 11, 12}};
   const Bytes png = MakePng(good);
   const Bytes bmp = MakeBmp({40, 2, 2, 24, BI_RGB, {}, {}, 0, Bytes(16, 7)});
   auto edited = [](Bytes file, size_t at, std::initializer_list<uint8_t> bytes) {
@@ -303,15 +303,15 @@ TEST(Readers, EachDamageIsToldNamingTheFileAndGivesNoPicture) {
     return file;
   };
   auto withHeader = [&](uint32_t width, uint32_t height, uint8_t depth, uint8_t type) {
-    PngSpec spec = good;
-    spec.width = width, spec.height = height, spec.depth = depth, spec.colourType = type;
-    return MakePng(spec);
+    PngRecipe recipe = good;
+    recipe.width = width, recipe.height = height, recipe.depth = depth, recipe.colourType = type;
+    return MakePng(recipe);
   };
-  PngSpec badFilter = good;
+  PngRecipe badFilter = good;
   badFilter.rows[7] = 5;
   Bytes badCrc = png;
   badCrc[8 + 25 + 8 + 2] ^= 1;  // a byte of the IDAT chunk's data
-  PngSpec badZlib = good;
+  PngRecipe badZlib = good;
   badZlib.packed = {0x78, 0x9C, 0xFF, 0xFF, 0xFF, 0xFF};  // a block of the reserved type
   struct Case {
     const char* name;
