@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds both targets, and runs every test: the 32-bit reference
-# build's, then the 64-bit build's, each on a virtual display and in a Wine prefix of its own;
-# each run's output is shown as it goes and kept in build/ARCH/tests.log.
+# build's and the 64-bit build's side by side, each on a virtual display and in a Wine prefix
+# of its own; each run's output is shown as it goes and kept in build/ARCH/tests.log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh
@@ -27,11 +27,26 @@ suite() {  # suite ARCH
   cd "build/$arch" && ctest --output-on-failure --timeout 1200
 }
 
-# One build after the other: side by side they took 10 minutes less, but once, on a loaded
-# machine, the 64-bit run's Wine desktop stopped making windows midway (its new desktop
-# process never reached the display) and every test after it failed.
-status=0
+# The two builds' suites side by side, each on its own display and in its own prefix: most of
+# a suite's time is waiting on windows and Wine, so two of them share two cores well. Each
+# line shown is marked with its build; each build's whole output is kept in its tests.log.
+pids=()
 for arch in i686 x86_64; do
-  (suite "$arch") 2>&1 | tee "build/$arch/tests.log" || status=1
+  ( (suite "$arch") 2>&1 | tee "build/$arch/tests.log" | sed -u "s/^/[$arch] /" ) &
+  pids+=($!)
+done
+status=0
+for i in 0 1; do
+  wait "${pids[$i]}" || status=1
+done
+# The end of each build's run again, together: with two suites interleaved, the summaries
+# would otherwise be far apart.
+for arch in i686 x86_64; do
+  echo "== summary of the $arch build"
+  if grep -q "tests passed" "build/$arch/tests.log"; then
+    sed -n '/tests passed/,$p' "build/$arch/tests.log"
+  else
+    echo "(ctest gave no summary; the run's last lines:)"; tail -n 5 "build/$arch/tests.log"
+  fi
 done
 exit $status
