@@ -43,27 +43,17 @@ rm -f "$logs/ours.bmp" "$logs/shot.xwd" "$logs/cli.bmp" "$logs/ours.png" "$logs/
   "$logs/capture1.png" "$logs/scrot.png"
 work_win="Z:${work//\//\\}"   # the same folder as the Windows program sees it
 mkdir "$work/cli" "$work/cli-png"   # the command line's files: each run writes the next number
-xvfb="" picture=""
-stop_display() {
+source tools/display.sh
+picture=""
+# Ends the display of prepare_display: its picture, this prefix's Wine server (others'
+# prefixes have their own), then the server, waited for.
+end_display() {
   if [ -n "$picture" ]; then kill "$picture" 2>/dev/null || true; wait "$picture" 2>/dev/null || true; fi
   picture=""
-  # This prefix's server only: others' prefixes have their own.
   [ -z "${WINEPREFIX:-}" ] || wineserver -k >/dev/null 2>&1 || true
-  if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true; fi
-  xvfb=""
+  stop_display
 }
-trap 'stop_display; rm -rf "$work"' EXIT
-
-# A display of our own, SIZE at DEPTH bits (24 unless told): Xvfb picks a free number itself
-# and writes it to fd 3 once ready.
-start_display() {
-  : >"$work/display"
-  Xvfb -displayfd 3 -screen 0 "$1x${2:-24}" -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-  xvfb=$!
-  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-  [ -s "$work/display" ] || { echo "run.sh: Xvfb did not start" >&2; exit 1; }
-  export DISPLAY=":$(head -n1 "$work/display")"
-}
+trap 'end_display; rm -rf "$work"' EXIT
 
 declare -A in_process whole xwd import bitmap save_peak differ
 declare -A png_in png_whole png_import png_size import_size png_peak png_differ
@@ -77,7 +67,8 @@ declare -A outline_move aids_move whole_move load freeze_ms freeze_grab freeze_s
 # the first capture), and one Wine server for it, kept running so that no run starts one.
 # With a third argument, that picture instead of the cloud.
 prepare_display() {
-  start_display "$1" "$2"
+  start_display "$1x$2" || exit 1
+  export DISPLAY=$display
   if [ -n "${3:-}" ]; then
     display -geometry +0+0 -borderwidth 0 "$3" &
   else
@@ -223,7 +214,7 @@ for size in "${sizes[@]}"; do
     overlay_run "$size"
     freeze_run "$size"
   fi
-  stop_display
+  end_display
 
   # The same PNG parts on a desktop of windows and text.
   if [ "$parts" != overlay ]; then
@@ -232,7 +223,7 @@ for size in "${sizes[@]}"; do
     prepare_display "$size" 24 "$work/desktop.png"
     png_in_run "$size text"
     png_whole_run "$size text"
-    stop_display
+    end_display
   fi
 done
 
@@ -274,7 +265,7 @@ for size in "${sizes[@]}"; do
   prepare_display "$size" 8
   [ "$parts" = overlay ] || in_process_run "$size@8"
   overlay_run "$size@8"
-  stop_display
+  end_display
 done
 
 ratio() { awk -v peer="$1" -v ours="$2" 'BEGIN {printf "%.2f", peer / ours}'; }

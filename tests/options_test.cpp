@@ -58,13 +58,21 @@ class Options : public ::testing::Test {
     ::RegGetValueA(HKEY_CURRENT_USER, modOptions::RegistryKey, name, RRF_RT_REG_DWORD, nullptr, &value, &size);
     return value;
   }
+  // The check marks of the delay's submenu: none, 3, 5, 10 seconds.
+  std::string Delays() const {
+    HMENU delays = ::GetSubMenu(Tools(), 8);
+    std::string marks;
+    for (int position = 0; position < ::GetMenuItemCount(delays); ++position)
+      marks += ::GetMenuState(delays, static_cast<UINT>(position), MF_BYPOSITION) & MF_CHECKED ? "x" : "-";
+    return marks;
+  }
   frmMain& form = frmMain::Instance();
 };
 
 }  // namespace
 
 TEST_F(Options, ToolsMenuHoldsTheOptionsAtTheirStartValues) {
-  ASSERT_EQ(::GetMenuItemCount(Tools()), 8);
+  ASSERT_EQ(::GetMenuItemCount(Tools()), 9);
   EXPECT_EQ(Text(0), "Minimize to System Tray");
   EXPECT_TRUE(::GetMenuState(Tools(), 1, MF_BYPOSITION) & MF_SEPARATOR);
   EXPECT_EQ(Text(2), "Copy Captures to Clipboard");
@@ -73,6 +81,8 @@ TEST_F(Options, ToolsMenuHoldsTheOptionsAtTheirStartValues) {
   EXPECT_EQ(Text(5), "Show Notifications");
   EXPECT_EQ(Text(6), "Start with Windows");
   EXPECT_EQ(Text(7), "Edit Each Capture");
+  EXPECT_EQ(Text(8), "Capture Delay");
+  EXPECT_EQ(Delays(), "x---") << "no delay at first";
   EXPECT_FALSE(Checked(0));
   EXPECT_FALSE(Checked(7)) << "captures go straight to the save step at first";
   EXPECT_EQ(Marks(), "x-xx");
@@ -109,6 +119,15 @@ TEST_F(Options, EachClickTogglesItsItemAndTheNextRunRemembersIt) {
   EXPECT_TRUE(Checked(7));
   Choose(form.mmuEditEach);
   EXPECT_FALSE(modOptions::EditEachCapture.value);
+
+  Choose(form.mmuDelay5);
+  EXPECT_EQ(Delays(), "--x-");
+  EXPECT_EQ(Stored("CaptureDelay"), 5u);
+  Restart();
+  EXPECT_EQ(Delays(), "--x-");
+  EXPECT_EQ(modOptions::CaptureDelay, 5u);
+  Choose(form.mmuDelayNone);
+  EXPECT_EQ(Delays(), "x---");
 }
 
 TEST_F(Options, DamagedValuesGiveTheStartValues) {
@@ -118,8 +137,10 @@ TEST_F(Options, DamagedValuesGiveTheStartValues) {
   Write("SaveAsPng", REG_DWORD, &seven, sizeof seven);
   Write("PrintScreenKeys", REG_BINARY, &one, 1);
   Write("ShowNotifications", REG_DWORD, &seven, sizeof seven);
+  Write("CaptureDelay", REG_DWORD, &seven, sizeof seven);  // not one of the choices
   Restart();
   EXPECT_EQ(Marks(), "x-xx");
+  EXPECT_EQ(Delays(), "x---");
   // A sound value beside them is read.
   Write("SaveAsPng", REG_DWORD, &one, sizeof one);
   Restart();

@@ -1,4 +1,6 @@
-// The three capture commands, from the capture buttons and from the icon's popup menu.
+// The three capture commands, from the capture buttons and from the icon's popup menu. Each
+// hides our windows first, then waits out the chosen delay; a cancelled wait leaves the window
+// as it was and writes nothing.
 #include "capture/modKestrand.h"
 #include "forms/app.h"
 #include "forms/compositor.h"
@@ -11,11 +13,16 @@ using forms::DoEvents;
 
 void frmMain::ImgActive_Click() {
   BusyScope busy(*this);
+  const bool shown = ::IsWindowVisible(hwnd());
   DoEvents();
   HWND below = WindowBelow();
   Hide();
   DoEvents();
   AwaitForeground(below);
+  if (!WaitToCapture()) {
+    if (shown) ShowAgain();
+    return;
+  }
   // Alt+Print Screen: the window that was active at the key, wherever the system has put it.
   if (keyTarget_ && ::IsWindow(keyTarget_) && ::GetForegroundWindow() != keyTarget_) {
     ::SetForegroundWindow(keyTarget_);
@@ -41,10 +48,16 @@ void frmMain::ImgActive_Click() {
 
 void frmMain::imgEntire_Click() {
   BusyScope busy(*this);
+  const bool shown = ::IsWindowVisible(hwnd());
   imgStretch.SetPicture(picture::Picture{});
   DoEvents();
   Hide();
   DoEvents();
+  if (!WaitToCapture()) {
+    imgStretch.SetPicture(picScreen.GetPicture());
+    if (shown) ShowAgain();
+    return;
+  }
   if (!unseen_) forms::SettleScreen();
   picture::Picture picture = modKestrand::GrabEntireScreen();
   const bool editing = picture && modOptions::EditEachCapture.value;
@@ -105,9 +118,14 @@ void frmMain::ShowAgain() {
 // Freezes the screen into the overlay, which finishes the capture.
 void frmMain::imgCustom_Click() {
   BusyScope busy(*this);
+  const bool shown = ::IsWindowVisible(hwnd());
   SetWindowState(forms::vbMinimized);
   DoEvents();
   Hide();
+  if (!WaitToCapture()) {
+    if (shown) ShowAgain();
+    return;
+  }
   if (!unseen_) forms::SettleScreen();
   frmCaptureRectangle& overlay = frmCaptureRectangle::Instance();
   if (!overlay.FreezeScreen()) {

@@ -47,6 +47,8 @@ frmMain::frmMain() : Form(MainDesign()) {
   picScreen.DblClick = [this] { EditPreview(); };
   mmuEditCapture.Click = [this] { EditPreview(); };
   mmuEditEach.Click = [this] { mmuEditEach_Click(); };
+  for (auto [item, seconds] : DelayItems()) item->Click = [this, seconds = seconds] { mmuDelay_Click(seconds); };
+  mCancelCapture.Click = [this] { CancelCountdown(); };
   mmuExit.Click = [this] { mmuExit_Click(); };
   mmuSystemTray.Click = [this] { MinimizeToTray(); };
   mmuClipboard.Click = [this] { mmuClipboard_Click(); };

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editorwindow/frmEditor.h"
@@ -74,6 +75,11 @@ class frmMain : public forms::Form {
   forms::MenuItem mmuNotices{mmuTools, {"Show Notifications"}};
   forms::MenuItem mmuStartup{mmuTools, {"Start with Windows"}};
   forms::MenuItem mmuEditEach{mmuTools, {"Edit Each Capture"}};
+  forms::MenuItem mmuDelay{mmuTools, {"Capture Delay"}};
+  forms::MenuItem mmuDelayNone{mmuDelay, {"No Delay"}};
+  forms::MenuItem mmuDelay3{mmuDelay, {"3 Seconds"}};
+  forms::MenuItem mmuDelay5{mmuDelay, {"5 Seconds"}};
+  forms::MenuItem mmuDelay10{mmuDelay, {"10 Seconds"}};
   forms::MenuItem mmuHelp{*this, {"Help"}};
   forms::MenuItem mAbout{mmuHelp, {"About"}};
   forms::MenuItem mPopupSys{*this, {"&SysTray", true, false}};
@@ -84,6 +90,9 @@ class frmMain : public forms::Form {
   forms::MenuItem mSpacer{mPopupSys, {"-"}};
   forms::MenuItem mOpen{mPopupSys, {"Open Main Program"}};
   forms::MenuItem mExit{mPopupSys, {"Exit Pictorel"}};
+  // The icon's menu while a capture's countdown runs.
+  forms::MenuItem mPopupWait{*this, {"&Wait", true, false}};
+  forms::MenuItem mCancelCapture{mPopupWait, {"Cancel Capture"}};
 
   // Writes the current capture in the selected save mode (on the clipboard first, if chosen);
   // answers whether a file was written.
@@ -158,6 +167,14 @@ class frmMain : public forms::Form {
   void ShowStartup();
   void Tools_Open();
   void HotKey_Press(int key);
+  // The wait before a capture (delay.cpp).
+  std::vector<std::pair<forms::MenuItem*, unsigned>> DelayItems();
+  void mmuDelay_Click(unsigned seconds);
+  void ShowDelay();
+  bool WaitToCapture();
+  void CancelCountdown();
+  bool CountdownKey(int key);
+  void ShowTip(const std::string& tip);
   bool Busy() const;
   // The editors (editing.cpp).
   bool OpenEditor(const picture::Picture& picture, frmEditor::Source source, HMONITOR monitor);
@@ -175,6 +192,10 @@ class frmMain : public forms::Form {
   DWORD busyEnded_ = 0;
   HWND keyTarget_ = nullptr;  // the window that was active when Alt+Print Screen was pressed
   bool unseen_ = false;       // a key's capture begins with no window of ours on the screen
+  bool byKey_ = false;        // the capture under way came from a Print Screen key
+  bool counting_ = false;     // a capture's countdown runs
+  bool cancelled_ = false;    // ... and was cancelled
+  bool exitPending_ = false;  // the installer asked the program to end during a countdown
   HMONITOR captureMonitor_ = nullptr;  // where the user was when the capture began
   std::vector<std::unique_ptr<frmEditor>> editors_;  // closed ones are let go at the next opening
 

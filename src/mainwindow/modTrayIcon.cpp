@@ -1,5 +1,6 @@
 #include "mainwindow/modTrayIcon.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace modTrayIcon {
@@ -17,9 +18,14 @@ void FillTrayIconData(HWND window, HICON icon) {
   TrayIconData.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
   TrayIconData.uCallbackMessage = WM_TRAYICON;
   TrayIconData.hIcon = icon;
-  static const char tip[] = "Vellamoor Pictorel";
-  std::memset(TrayIconData.szTip, ' ', 64);
-  std::memcpy(TrayIconData.szTip, tip, sizeof tip);  // the text and its NUL
+  SetTip(kTip);
+}
+
+void SetTip(const char* tip) {
+  const size_t length = std::min<size_t>(std::strlen(tip), sizeof TrayIconData.szTip - 1);
+  std::memset(TrayIconData.szTip, ' ', sizeof TrayIconData.szTip);
+  std::memcpy(TrayIconData.szTip, tip, length);
+  TrayIconData.szTip[length] = '\0';
 }
 
 }  // namespace modTrayIcon

@@ -30,6 +30,7 @@ void frmMain::ShowOptions() {
   mmuHotKeys.SetChecked(modOptions::PrintScreenKeys.value);
   mmuNotices.SetChecked(modOptions::ShowNotifications.value);
   mmuEditEach.SetChecked(modOptions::EditEachCapture.value);
+  ShowDelay();
   ClaimHotKeys();
   ShowStartup();
 }
@@ -103,16 +104,17 @@ bool frmMain::Busy() const { return busy_ > 0 || frmCaptureRectangle::Instance()
 // Each key runs its button's command. A press during a capture or a folder chooser is
 // dropped, also when it is read only after that ended: it never becomes a second capture.
 void frmMain::HotKey_Press(int key) {
-  if (!modOptions::PrintScreenKeys.value || Busy()) return;
+  if (CountdownKey(key) || !modOptions::PrintScreenKeys.value || Busy()) return;
   auto pressed = static_cast<DWORD>(::GetMessageTime());
   if (busyEnded_ && static_cast<LONG>(pressed - busyEnded_) <= 0) return;
   // A key pressed while the window is in the notification area: nothing of ours leaves the
   // screen, so the screen is taken at once, without waiting for it to settle.
   unseen_ = !::IsWindowVisible(hwnd());
-  struct Seen {
-    bool& unseen;
-    ~Seen() { unseen = false; }
-  } seen{unseen_};
+  byKey_ = true;
+  struct ByKey {
+    frmMain& form;
+    ~ByKey() { form.unseen_ = form.byKey_ = false; }
+  } byKey{*this};
   switch (key) {
     case modHotKeys::PrintScreen:
       imgCustom_Click();

@@ -36,6 +36,15 @@ void frmMain::RestoreFromTray() {
 
 // What the icon reports, by the mouse message it carries.
 void frmMain::TrayIcon_Notify(UINT mouseMessage) {
+  // During a capture's countdown a click on the icon cancels it, its menu says so.
+  if (counting_) {
+    if (mouseMessage == WM_LBUTTONUP) CancelCountdown();
+    if (mouseMessage == WM_RBUTTONUP) {
+      ::SetForegroundWindow(hwnd());
+      PopupMenu(mPopupWait);
+    }
+    return;
+  }
   switch (mouseMessage) {
     case WM_LBUTTONUP:
     case WM_LBUTTONDBLCLK:
@@ -71,6 +80,11 @@ bool frmMain::Form_Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& 
   }
   if (message == modInstance::ExitMessage()) {
     // The program file is about to be replaced or removed: every capture is on disk already.
+    // A countdown is cancelled first; the program ends when it has wound up.
+    if (counting_) {
+      exitPending_ = cancelled_ = true;
+      return true;
+    }
     exitAsked_ = true;
     mExit_Click();
     return true;

@@ -13,19 +13,41 @@ Option SaveAsPng{"SaveAsPng", false, false};
 Option PrintScreenKeys{"PrintScreenKeys", true, true};
 Option ShowNotifications{"ShowNotifications", true, true};
 Option EditEachCapture{"EditEachCapture", false, false};
+unsigned CaptureDelay = 0;
 
 namespace {
 
 using UniqueKey = handles::UniqueHandle<HKEY, ::RegCloseKey>;
 
+const char* const kDelayName = "CaptureDelay";
+
+// The DWORD under `name`, if there is one of that type and size.
+bool ReadDword(HKEY key, const char* name, DWORD& data) {
+  DWORD type = 0, size = sizeof data;
+  return key && ::RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&data), &size) == ERROR_SUCCESS &&
+         type == REG_DWORD && size == sizeof data;
+}
+
+void WriteDword(const char* name, DWORD data) {
+  HKEY created = nullptr;
+  if (::RegCreateKeyExA(HKEY_CURRENT_USER, RegistryKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE,
+                        nullptr, &created, nullptr) != ERROR_SUCCESS)
+    return;
+  UniqueKey key(created);
+  ::RegSetValueExA(key.get(), name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data), sizeof data);
+}
+
 // Only a DWORD of 0 or 1 is a choice; anything else under the name is read as none.
 bool Read(HKEY key, const Option& option) {
-  DWORD type = 0, data = 0, size = sizeof data;
-  if (!key || ::RegQueryValueExA(key, option.valueName, nullptr, &type, reinterpret_cast<BYTE*>(&data),
-                                 &size) != ERROR_SUCCESS)
-    return option.startValue;
-  if (type != REG_DWORD || size != sizeof data || data > 1) return option.startValue;
+  DWORD data = 0;
+  if (!ReadDword(key, option.valueName, data) || data > 1) return option.startValue;
   return data == 1;
+}
+
+bool IsDelay(DWORD seconds) {
+  for (unsigned delay : kDelays)
+    if (seconds == delay) return true;
+  return false;
 }
 
 }  // namespace
@@ -37,17 +59,19 @@ void Load() {
   UniqueKey key(opened);
   for (Option* option : {&CopyToClipboard, &SaveAsPng, &PrintScreenKeys, &ShowNotifications, &EditEachCapture})
     option->value = Read(key.get(), *option);
+  DWORD seconds = 0;
+  CaptureDelay = ReadDword(key.get(), kDelayName, seconds) && IsDelay(seconds) ? seconds : 0;
 }
 
 void Set(Option& option, bool value) {
   option.value = value;
-  HKEY created = nullptr;
-  if (::RegCreateKeyExA(HKEY_CURRENT_USER, RegistryKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE,
-                        nullptr, &created, nullptr) != ERROR_SUCCESS)
-    return;
-  UniqueKey key(created);
-  DWORD data = value ? 1 : 0;
-  ::RegSetValueExA(key.get(), option.valueName, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data), sizeof data);
+  WriteDword(option.valueName, value ? 1 : 0);
+}
+
+void SetCaptureDelay(unsigned seconds) {
+  if (!IsDelay(seconds)) return;
+  CaptureDelay = seconds;
+  WriteDword(kDelayName, seconds);
 }
 
 }  // namespace modOptions

@@ -18,9 +18,15 @@ extern Option PrintScreenKeys;  // "Print Screen Keys"
 extern Option ShowNotifications;  // "Show Notifications"
 extern Option EditEachCapture;  // "Edit Each Capture"
 
+// "Capture Delay": the seconds a capture from the window or the icon's menu waits, one of
+// kDelays; a missing or damaged value gives none.
+constexpr unsigned kDelays[] = {0, 3, 5, 10};
+extern unsigned CaptureDelay;
+
 // Reads them all from the registry.
 void Load();
 // Sets one and writes it at once; the choice holds for this run even if the write fails.
 void Set(Option& option, bool value);
+void SetCaptureDelay(unsigned seconds);
 
 }  // namespace modOptions
