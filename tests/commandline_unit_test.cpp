@@ -4,6 +4,7 @@
 #include "commandline/Arguments.h"
 #include "forms/app.h"
 
+using modCommandLine::EditStartFile;
 using modCommandLine::IsTrayStart;
 using modCommandLine::Parse;
 using modCommandLine::Request;
@@ -76,6 +77,9 @@ TEST(CommandLine, WrongCommandLinesSayWhatIsWrong) {
       {{""}, "Unexpected argument \"\"."},
       {{"/tray", "/png"}, "/tray takes no other options: it starts the program in the notification area."},
       {{"/capture", "screen", "-TRAY"}, "/tray takes no other options: it starts the program in the notification area."},
+      {{"/edit"}, "/edit takes one picture file and no other options."},
+      {{"/edit", "a.png", "/png"}, "/edit takes one picture file and no other options."},
+      {{"/capture", "screen", "/edit", "a.png"}, "/edit takes one picture file and no other options."},
   };
   for (const Case& c : cases) {
     Request r = Parse(c.args);
@@ -92,6 +96,16 @@ TEST(CommandLine, TrayAloneIsAStartIntoTheNotificationArea) {
   EXPECT_FALSE(IsTrayStart({"/tray", "/tray"}));
   EXPECT_FALSE(IsTrayStart({"tray"}));
   EXPECT_FALSE(IsTrayStart({"/capture", "screen"}));
+}
+
+// "/edit FILE" alone opens the editor (an "Open with" entry); any other use is refused above.
+TEST(CommandLine, EditAloneWithAFileIsAStartOfTheEditor) {
+  EXPECT_EQ(EditStartFile({"/edit", "C:\\pictures\\a b.png"}), "C:\\pictures\\a b.png");
+  EXPECT_EQ(EditStartFile({"-EDIT", "/tmp/a.png"}), "/tmp/a.png");  // a Unix path under Wine is a file
+  EXPECT_EQ(EditStartFile({"/edit"}), "");
+  EXPECT_EQ(EditStartFile({"/edit", "/png"}), "");
+  EXPECT_EQ(EditStartFile({"/edit", "a.png", "b.png"}), "");
+  EXPECT_EQ(EditStartFile({"a.png"}), "");
 }
 
 TEST(CommandLine, DelayIsSecondsWithinAnHour) {

@@ -158,15 +158,18 @@ TEST_F(MainDesign, MenuBarAndHiddenPopupHaveTheirCaptionsAndStates) {
   EXPECT_EQ(MenuText(bar, 1), "Tools");
   EXPECT_EQ(MenuText(bar, 2), "Help");
   struct Sub { int menu; const char* item; } subs[] = {
-      {0, "Edit Capture...\tCtrl+E"}, {1, "Minimize to System Tray"}, {2, "About"}};
+      {0, "&Open Picture...\tCtrl+O"}, {1, "Minimize to System Tray"}, {2, "About"}};
   for (const Sub& s : subs) {
     HMENU sub = ::GetSubMenu(bar, s.menu);
     // Tools goes on with the options (their own tests).
-    ASSERT_EQ(::GetMenuItemCount(sub), s.menu == 1 ? 8 : s.menu == 0 ? 3 : 1);
+    ASSERT_EQ(::GetMenuItemCount(sub), s.menu == 1 ? 8 : s.menu == 0 ? 5 : 1);
     EXPECT_EQ(MenuText(sub, 0), s.item);
     EXPECT_EQ(::GetMenuState(sub, 0, MF_BYPOSITION) & (MF_GRAYED | MF_CHECKED), 0u);
   }
-  EXPECT_EQ(MenuText(::GetSubMenu(bar, 0), 2), "Exit");
+  // File as Windows programs have it: opening first, Exit last, each with its access key.
+  const char* file[] = {"&Open Picture...\tCtrl+O", "&Paste Picture\tCtrl+V", "&Edit Capture...\tCtrl+E", "",
+                        "E&xit"};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(MenuText(::GetSubMenu(bar, 0), i), file[i]);
 
   handles::UniqueMenu popup(form.mPopupSys.BuildPopup());
   const char* items[] = {"CLICK THIS ICON TO:", "Capture Active Window", "Capture Entire Screen",

@@ -8,6 +8,7 @@ namespace modCommandLine {
 const char* const Usage =
     "Usage: vmPictorel.exe /capture screen|window|area [/out FOLDER] [/name NAME] [/png] [/delay SECONDS]\n"
     "       vmPictorel.exe /tray\n"
+    "       vmPictorel.exe /edit FILE\n"
     "       vmPictorel.exe /?\n"
     "\n"
     "  /capture screen   the entire screen\n"
@@ -18,6 +19,8 @@ const char* const Usage =
     "  /png              a PNG file instead of a Windows bitmap (.bmp)\n"
     "  /delay SECONDS    wait this long before the capture, 0 to 3600 (such as 2 or 0.5)\n"
     "  /tray             start in the notification area, the window not shown\n"
+    "  /edit FILE        open the editor on a picture (BMP or PNG) with the window;\n"
+    "                    its Save writes a new capture and never changes FILE\n"
     "\n"
     "The full path of the written file is printed. Exit code 0: written; 1: nothing was\n"
     "written (the reason is printed); 2: the command line is wrong.\n";
@@ -38,7 +41,7 @@ std::string OptionName(const std::string& arg) {
 
 bool IsKnownOption(const std::string& arg) {
   std::string name = OptionName(arg);
-  for (const char* known : {"capture", "out", "name", "png", "delay", "tray", "?"})
+  for (const char* known : {"capture", "out", "name", "png", "delay", "tray", "edit", "?"})
     if (name == known) return true;
   return false;
 }
@@ -84,6 +87,11 @@ bool IsTrayStart(const std::vector<std::string>& args) {
   return args.size() == 1 && OptionName(args[0]) == "tray";
 }
 
+std::string EditStartFile(const std::vector<std::string>& args) {
+  if (args.size() != 2 || OptionName(args[0]) != "edit" || IsKnownOption(args[1])) return std::string();
+  return args[1];
+}
+
 Request Parse(const std::vector<std::string>& args) {
   for (const std::string& arg : args) {
     if (OptionName(arg) == "?") {
@@ -102,6 +110,7 @@ Request Parse(const std::vector<std::string>& args) {
     if (option.empty() || !IsKnownOption(arg))
       return Bad(option.empty() ? "Unexpected argument \"" + arg + "\"." : "Unknown option \"" + arg + "\".");
     if (option == "tray") return Bad("/tray takes no other options: it starts the program in the notification area.");
+    if (option == "edit") return Bad("/edit takes one picture file and no other options.");
     if (option == "png") {
       if (pngSeen) return Bad("/png is given twice.");
       pngSeen = request.png = true;

@@ -34,6 +34,10 @@ Request Parse(const std::vector<std::string>& args);
 // run-at-sign-in entry has it): the program then runs with its icon, not as a command line.
 bool IsTrayStart(const std::vector<std::string>& args);
 
+// The file of a start that opens the editor on it ("/edit FILE", as an "Open with" entry
+// has it), as given; "" for any other start.
+std::string EditStartFile(const std::vector<std::string>& args);
+
 // How to call the program, several lines, each ending in a line break.
 extern const char* const Usage;
 

@@ -29,17 +29,6 @@ int Fail(Console& console, const std::string& text) {
   return ExitFailure;
 }
 
-// The folder as a full path; the current one for "".
-std::string FullFolder(const std::string& folder) {
-  std::wstring given = folder.empty() ? L"." : forms::Widen(folder);
-  DWORD length = ::GetFullPathNameW(given.c_str(), 0, nullptr, nullptr);
-  if (length == 0) return folder;
-  std::wstring full(length, L'\0');
-  length = ::GetFullPathNameW(given.c_str(), length, full.data(), nullptr);
-  full.resize(length);
-  return forms::Narrow(full.c_str());
-}
-
 bool IsFolder(const std::string& path) {
   DWORD attributes = ::GetFileAttributesW(forms::Widen(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
@@ -97,6 +86,16 @@ picture::Picture Take(Target target, std::string& problem) {
 
 }  // namespace
 
+std::string FullPath(const std::string& path) {
+  std::wstring given = path.empty() ? L"." : forms::Widen(path);
+  DWORD length = ::GetFullPathNameW(given.c_str(), 0, nullptr, nullptr);
+  if (length == 0) return path;
+  std::wstring full(length, L'\0');
+  length = ::GetFullPathNameW(given.c_str(), length, full.data(), nullptr);
+  full.resize(length);
+  return forms::Narrow(full.c_str());
+}
+
 std::vector<std::string> Arguments() {
   int count = 0;
   LPWSTR* wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
@@ -121,7 +120,7 @@ int Execute(const Request& request, Console& console) {
     return ExitUsage;
   }
 
-  std::string folder = FullFolder(request.folder);
+  std::string folder = FullPath(request.folder);
   const modBrowse::FileType* type = FileTypeFor(request.png);
   // What can be told before the capture is told before it, not after a wait or a drag.
   std::string first = modBrowse::FilePath(folder, request.name, 0, type->extension);

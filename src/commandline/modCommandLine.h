@@ -17,6 +17,9 @@ int Run(const std::vector<std::string>& args);
 // command line so that folders and names in any script arrive whole.
 std::vector<std::string> Arguments();
 
+// `path` (a file or a folder) made full from the current folder; the current folder for "".
+std::string FullPath(const std::string& path);
+
 // Carries out a parsed request; what it says goes to `console`. Answers the exit code.
 int Execute(const Request& request, Console& console);
 

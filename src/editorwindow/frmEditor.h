@@ -18,8 +18,8 @@
 
 class frmEditor : public forms::Form {
  public:
-  // What the editor was opened on: a capture that is saved nowhere yet, or the preview's
-  // picture, whose Save makes a new capture.
+  // What the editor was opened on: a capture that is saved nowhere yet, or a picture saved
+  // already (the preview's, a file's, the clipboard's), whose Save makes a new capture.
   enum class Source { NewCapture, Preview };
 
   frmEditor();

@@ -10,6 +10,17 @@ namespace forms {
 
 namespace {
 
+std::vector<std::string> DroppedFiles(const handles::UniqueDrop& drop) {
+  std::vector<std::string> paths;
+  const UINT count = ::DragQueryFileW(drop.get(), 0xFFFFFFFF, nullptr, 0);
+  for (UINT i = 0; i < count; ++i) {
+    std::wstring path(::DragQueryFileW(drop.get(), i, nullptr, 0) + 1, L'\0');
+    if (::DragQueryFileW(drop.get(), i, path.data(), static_cast<UINT>(path.size())) == 0) continue;
+    paths.push_back(Narrow(path.c_str()));
+  }
+  return paths;
+}
+
 std::vector<Form*>& AllForms() {
   static std::vector<Form*> forms;
   return forms;
@@ -97,7 +108,9 @@ DWORD Form::Style() const {
          (design_.minButton ? WS_MINIMIZEBOX : 0u) | (design_.maxButton ? WS_MAXIMIZEBOX : 0u);
 }
 
-DWORD Form::ExStyle() const { return WS_EX_CONTROLPARENT | (design_.topMost ? WS_EX_TOPMOST : 0u); }
+DWORD Form::ExStyle() const {
+  return WS_EX_CONTROLPARENT | (design_.topMost ? WS_EX_TOPMOST : 0u) | (FilesDropped ? WS_EX_ACCEPTFILES : 0u);
+}
 
 RECT Form::WindowRectFor(int left, int top, int clientWidth, int clientHeight) const {
   RECT rect{left, top, left + clientWidth, top + clientHeight};
@@ -404,6 +417,12 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
       Form_Resize();
       return 0;
+    case WM_DROPFILES: {
+      // The drop is given back before the handler runs: it may ask the user something.
+      std::vector<std::string> paths = DroppedFiles(handles::UniqueDrop(reinterpret_cast<HDROP>(wParam)));
+      if (FilesDropped && !paths.empty()) FilesDropped(paths);
+      return 0;
+    }
     case WM_ACTIVATE:
       // Like a dialog, the form gives the focus back to the control that had it last.
       if (LOWORD(wParam) == WA_INACTIVE) {

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,10 @@ class Form : public Container {
   COLORREF ForeColor = RGB(0, 0, 0);
 
   void PopupMenu(const MenuItem& menu);
+
+  // Files dropped on the form's window from a file manager, their full paths in the order
+  // given; set before the form loads, it makes the window take drops.
+  std::function<void(const std::vector<std::string>& paths)> FilesDropped;
 
   // A key message for any window of the form, before its control sees it; answers whether
   // the form took it.

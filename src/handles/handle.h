@@ -2,6 +2,7 @@
 #pragma once
 
 #include <windows.h>
+#include <shellapi.h>
 
 #include <utility>
 
@@ -45,6 +46,8 @@ using UniqueMenu = UniqueHandle<HMENU, ::DestroyMenu>;
 using UniqueIcon = UniqueHandle<HICON, ::DestroyIcon>;
 // A file or device; CreateFile's INVALID_HANDLE_VALUE must not be kept in one.
 using UniqueFile = UniqueHandle<HANDLE, ::CloseHandle>;
+// The files of a drop (WM_DROPFILES), given back to the system once read.
+using UniqueDrop = UniqueHandle<HDROP, ::DragFinish>;
 
 // A device context from GetDC or GetWindowDC, given back with ReleaseDC.
 class WindowDC {

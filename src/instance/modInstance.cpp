@@ -11,6 +11,10 @@ const char* const kMutexName = "Local\\Vellamoor.Pictorel.RunningCopy";
 const char* const kWindowClass = "PictorelForm";
 const char* const kWindowCaption = "Vellamoor Pictorel";
 
+// WM_COPYDATA's tag of a file to edit, its path in UTF-8 without the NUL.
+constexpr ULONG_PTR kEditFileData = 0x45444954;  // "EDIT"
+constexpr DWORD kLongestPath = 32768 * 3;
+
 using UniqueKernelHandle = handles::UniqueHandle<HANDLE, ::CloseHandle>;
 
 // Held for the whole process: the system lets it go when the process ends, however it ends.
@@ -31,11 +35,18 @@ UINT ExitMessage() {
   return message;
 }
 
-bool TakeFirstPlace(bool bringForward) {
+std::string FileToEdit(const COPYDATASTRUCT& data) {
+  if (data.dwData != kEditFileData || !data.lpData || data.cbData == 0 || data.cbData > kLongestPath)
+    return std::string();
+  std::string path(static_cast<const char*>(data.lpData), data.cbData);
+  return path.find('\0') == std::string::npos ? path : std::string();
+}
+
+bool TakeFirstPlace(bool bringForward, const std::string& editFile) {
   Place().reset(::CreateMutexA(nullptr, TRUE, kMutexName));
   if (!Place()) return true;  // no way to tell: better a second copy than none
   if (::GetLastError() != ERROR_ALREADY_EXISTS) return true;
-  if (!bringForward) return false;
+  if (!bringForward && editFile.empty()) return false;
 
   // Another copy holds the place. Its window may not be there yet (it is starting), or the
   // copy may be on its way out (then the place comes free): look again for a few seconds.
@@ -48,7 +59,13 @@ bool TakeFirstPlace(bool bringForward) {
       // Our start came from the user: the running copy may take the foreground from us.
       ::AllowSetForegroundWindow(process);
       DWORD_PTR answer = 0;
-      ::SendMessageTimeoutA(running, ShowMessage(), 0, 0, SMTO_ABORTIFHUNG, 5000, &answer);
+      if (editFile.empty()) {
+        ::SendMessageTimeoutA(running, ShowMessage(), 0, 0, SMTO_ABORTIFHUNG, 5000, &answer);
+      } else {
+        COPYDATASTRUCT data{kEditFileData, static_cast<DWORD>(editFile.size()), const_cast<char*>(editFile.data())};
+        ::SendMessageTimeoutA(running, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG, 5000,
+                              &answer);
+      }
       return false;
     }
   }

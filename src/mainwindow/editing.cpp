@@ -1,5 +1,6 @@
 // The editors: one on each new capture when "Edit Each Capture" is on, one on the preview's
-// picture from File > Edit Capture. Their Save goes through the save step as a capture does.
+// picture from File > Edit Capture, one on each picture opened (opening.cpp). Their Save goes
+// through the save step as a capture does.
 #include <algorithm>
 
 #include "forms/app.h"
@@ -46,6 +47,10 @@ bool frmMain::OpenEditor(const picture::Picture& picture, frmEditor::Source sour
                  editors_.end());
   auto editor = std::make_unique<frmEditor>();
   editor->SaveCapture = [this](const picture::Picture& edited) { return SaveEdited(edited); };
+  // A file dropped on an editor opens one of its own, beside it.
+  editor->FilesDropped = [this, dropped = editor.get()](const std::vector<std::string>& paths) {
+    EditFiles(paths, ::MonitorFromWindow(dropped->hwnd(), MONITOR_DEFAULTTONEAREST));
+  };
   std::string problem;
   if (!editor->Open(picture, source, monitor, problem)) {
     forms::MsgBox(problem, MB_OK | MB_ICONEXCLAMATION, kTitle);

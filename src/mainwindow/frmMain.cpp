@@ -45,7 +45,10 @@ frmMain::frmMain() : Form(MainDesign()) {
   cmdFiles.Click = [this] { Image2_Click(); };
 
   picScreen.DblClick = [this] { EditPreview(); };
+  mmuOpenPicture.Click = [this] { mmuOpenPicture_Click(); };
+  mmuPastePicture.Click = [this] { PastePicture(); };
   mmuEditCapture.Click = [this] { EditPreview(); };
+  FilesDropped = [this](const std::vector<std::string>& paths) { EditFiles(paths); };
   mmuEditEach.Click = [this] { mmuEditEach_Click(); };
   for (auto [item, seconds] : DelayItems()) item->Click = [this, seconds = seconds] { mmuDelay_Click(seconds); };
   mCancelCapture.Click = [this] { CancelCountdown(); };

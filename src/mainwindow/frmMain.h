@@ -63,9 +63,11 @@ class frmMain : public forms::Form {
 
   // Menus; "&SysTray" is never in the menu bar, only the icon's popup menu.
   forms::MenuItem mmuFile{*this, {"File"}};
-  forms::MenuItem mmuEditCapture{mmuFile, {"Edit Capture...\tCtrl+E"}};
+  forms::MenuItem mmuOpenPicture{mmuFile, {"&Open Picture...\tCtrl+O"}};
+  forms::MenuItem mmuPastePicture{mmuFile, {"&Paste Picture\tCtrl+V"}};
+  forms::MenuItem mmuEditCapture{mmuFile, {"&Edit Capture...\tCtrl+E"}};
   forms::MenuItem mmuFileSpacer{mmuFile, {"-"}};
-  forms::MenuItem mmuExit{mmuFile, {"Exit"}};
+  forms::MenuItem mmuExit{mmuFile, {"E&xit"}};
   forms::MenuItem mmuTools{*this, {"Tools"}};
   forms::MenuItem mmuSystemTray{mmuTools, {"Minimize to System Tray"}};
   forms::MenuItem mmuOptionsSpacer{mmuTools, {"-"}};
@@ -103,6 +105,10 @@ class frmMain : public forms::Form {
   // File > Edit Capture (Ctrl+E, a double-click on the preview): an editor on the preview's
   // picture, whose Save writes a new capture.
   void EditPreview();
+  // Pictures from elsewhere (opening.cpp): an editor on each file that opens, the reader's
+  // message for each that does not; the main window stays as it was. Its Save writes a new
+  // capture; the file is never changed.
+  void EditFiles(const std::vector<std::string>& paths);
   // The editors open now (a capture while one is open opens another).
   std::vector<frmEditor*> OpenEditors() const;
   // Places the preview's picture on the clipboard.
@@ -176,6 +182,11 @@ class frmMain : public forms::Form {
   bool CountdownKey(int key);
   void ShowTip(const std::string& tip);
   bool Busy() const;
+  // Pictures from elsewhere (opening.cpp).
+  void mmuOpenPicture_Click();
+  void PastePicture();
+  void EditFiles(const std::vector<std::string>& paths, HMONITOR monitor);
+  bool Opening_Message(UINT message, LPARAM lParam);
   // The editors (editing.cpp).
   bool OpenEditor(const picture::Picture& picture, frmEditor::Source source, HMONITOR monitor);
   bool SaveEdited(const picture::Picture& picture);
@@ -198,6 +209,7 @@ class frmMain : public forms::Form {
   bool exitPending_ = false;  // the installer asked the program to end during a countdown
   HMONITOR captureMonitor_ = nullptr;  // where the user was when the capture began
   std::vector<std::unique_ptr<frmEditor>> editors_;  // closed ones are let go at the next opening
+  std::vector<std::string> handedOver_;  // files a second start handed over, opened once it has gone
 
   struct BusyScope {
     // A capture's start takes the last notice away: it is never in the picture.

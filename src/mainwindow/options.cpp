@@ -141,15 +141,21 @@ void frmMain::CopyPreview() {
   if (picture::Picture picture = picScreen.GetPicture()) picture::CopyToClipboard(picture, hwnd());
 }
 
-// Ctrl+C copies the preview's picture, except in the sequence-name box, which copies its text;
-// Ctrl+E edits it.
+// The File menu's keys: Ctrl+O, Ctrl+E; Ctrl+C copies the preview's picture and Ctrl+V edits
+// the clipboard's, except in the sequence-name box, where they copy and paste its text.
 bool frmMain::Form_KeyPreview(const MSG& msg) {
   if (msg.message != WM_KEYDOWN || ::GetKeyState(VK_CONTROL) >= 0 || ::GetKeyState(VK_MENU) < 0) return false;
-  if (msg.wParam == 'E') {
+  const bool inNameBox = msg.hwnd == txtFileName.hwnd();
+  if (msg.wParam == 'O') {
+    mmuOpenPicture_Click();
+  } else if (msg.wParam == 'E') {
     EditPreview();
-    return true;
+  } else if (msg.wParam == 'C' && !inNameBox) {
+    CopyPreview();
+  } else if (msg.wParam == 'V' && !inNameBox) {
+    PastePicture();
+  } else {
+    return false;
   }
-  if (msg.wParam != 'C' || msg.hwnd == txtFileName.hwnd()) return false;
-  CopyPreview();
   return true;
 }

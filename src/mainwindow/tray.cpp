@@ -64,6 +64,10 @@ void frmMain::TrayIcon_Notify(UINT mouseMessage) {
 
 bool frmMain::Form_Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   static const UINT taskbarCreated = ::RegisterWindowMessageA("TaskbarCreated");
+  if (Opening_Message(message, lParam)) {
+    result = TRUE;
+    return true;
+  }
   if (message == modTrayIcon::WM_TRAYICON) {
     TrayIcon_Notify(LOWORD(lParam));
     return true;

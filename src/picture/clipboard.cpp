@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "handles/handle.h"
@@ -17,6 +18,7 @@ using UniqueGlobal = handles::UniqueHandle<HGLOBAL, ::GlobalFree>;
 constexpr int kTries = 10;          // the clipboard is another program's for a moment...
 constexpr DWORD kTryAgainMs = 25;   // ...and then it is given up
 constexpr size_t kBandBytes = 1u << 20;
+const char* const kName = "the picture on the clipboard";  // what a message calls it
 
 // The bitmap as one block: the header, then the rows, read straight into it.
 UniqueGlobal PackedDib(const Picture& picture) {
@@ -39,21 +41,58 @@ UniqueGlobal PackedDib(const Picture& picture) {
   return read ? std::move(block) : UniqueGlobal();
 }
 
+bool OpenClipboardSoon(HWND owner) {
+  for (int tries = 0; tries < kTries; ++tries) {
+    if (::OpenClipboard(owner)) return true;
+    ::Sleep(kTryAgainMs);
+  }
+  return false;
+}
+
+// The first bitmap format the clipboard lists: the one its owner placed (the system's
+// conversions come after it). 0 for none.
+UINT DibFormat() {
+  for (UINT format = ::EnumClipboardFormats(0); format; format = ::EnumClipboardFormats(format))
+    if (format == CF_DIB || format == CF_DIBV5) return format;
+  return 0;
+}
+
 }  // namespace
 
 bool CopyToClipboard(const Picture& picture, HWND owner) {
   UniqueGlobal block = PackedDib(picture);
   if (!block) return false;
-  bool open = false;
-  for (int tries = 0; !open && tries < kTries; ++tries) {
-    open = ::OpenClipboard(owner) != FALSE;
-    if (!open) ::Sleep(kTryAgainMs);
-  }
-  if (!open) return false;
+  if (!OpenClipboardSoon(owner)) return false;
   bool placed = ::EmptyClipboard() && ::SetClipboardData(CF_DIB, block.get());
   if (placed) block.release();  // the system's now
   ::CloseClipboard();
   return placed;
+}
+
+OpenedPicture PictureFromClipboard(HWND owner) {
+  OpenedPicture none;
+  if (!OpenClipboardSoon(owner)) {
+    none.problem = "The clipboard is in use by another program. Try again in a moment.";
+    return none;
+  }
+  // The bytes are copied out, so that the clipboard is another program's again before they are read.
+  std::vector<uint8_t> bytes;
+  const UINT format = DibFormat();
+  HANDLE data = format ? ::GetClipboardData(format) : nullptr;
+  if (const void* locked = data ? ::GlobalLock(data) : nullptr) {
+    const auto* first = static_cast<const uint8_t*>(locked);
+    try {
+      bytes.assign(first, first + ::GlobalSize(data));
+    } catch (const std::bad_alloc&) {
+      bytes.clear();
+      none.problem = OpenProblem(kName, "There is not enough memory to read it.");
+    }
+    ::GlobalUnlock(data);
+  }
+  ::CloseClipboard();
+  if (!format) none.problem = "There is no picture on the clipboard.";
+  if (!none.problem.empty()) return none;
+  return PictureFromDib(bytes.data(), bytes.size(), kName);
 }
 
 }  // namespace picture

@@ -1,8 +1,9 @@
-// The clipboard: a picture placed on it as a device-independent bitmap.
+// The clipboard: a picture placed on it as a device-independent bitmap, and one taken from it.
 #pragma once
 
 #include <windows.h>
 
+#include "picture/openpicture.h"
 #include "picture/picture.h"
 
 namespace picture {
@@ -11,5 +12,10 @@ namespace picture {
 // as its bitmap file, for `owner`. A clipboard that another program holds open is tried
 // again for a moment, then left as it is. Answers whether the picture is there.
 bool CopyToClipboard(const Picture& picture, HWND owner);
+
+// The clipboard's picture (CF_DIB or CF_DIBV5, whichever its owner placed), read as another
+// program's bytes are: checked as a file is. Or what the user is told: no picture there, the
+// clipboard kept busy, or what is wrong with the picture.
+OpenedPicture PictureFromClipboard(HWND owner);
 
 }  // namespace picture

@@ -37,14 +37,16 @@ search_sync() {
   fail "no window showed for: $*"
 }
 
-# The program in a folder of its own (app, or the name given), so that "Save To:" starts there.
+# The program in a folder of its own (app, or the name given), so that "Save To:" starts there;
+# the arguments after the folder's name are the program's.
 start_program() {
   # The Tools menu's options at their start values, whatever an earlier run chose.
   wine reg delete 'HKCU\Software\Vellamoor\Pictorel' /f >/dev/null 2>&1 || true
   local folder="$work/${1:-app}"
+  [ $# -eq 0 ] || shift
   mkdir -p "$folder"
   cp "$program" "$(dirname "$program")/camera.wav" "$folder/"
-  (cd "$folder" && exec wine ./vmPictorel.exe >/dev/null 2>&1) &
+  (cd "$folder" && exec wine ./vmPictorel.exe "$@" >/dev/null 2>&1) &
   pid=$!
   main=$(search_sync --name '^Vellamoor Pictorel$')
   step "the program started"
