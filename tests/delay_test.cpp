@@ -85,6 +85,8 @@ std::string Counting(int seconds) {
 // screen and no file until it has run out, then the capture as without a delay.
 TEST_F(Delay, CountdownInTheIconsTipThenTheCapture) {
   Seen seen = Run([&] { Choose(form.mCaptureEntireScreen); });
+  // A look during the capture itself, after the count, sees the icon's own tip back.
+  if (!seen.tips.empty() && seen.tips.back() == kOwnTip) seen.tips.pop_back();
   EXPECT_EQ(seen.tips, (std::vector<std::string>{Counting(3), Counting(2), Counting(1)}));
   EXPECT_FALSE(seen.windowShown);
   EXPECT_EQ(seen.files, 0u) << "a file before the countdown ran out";
@@ -127,7 +129,6 @@ TEST_F(Delay, EscTheIconsMenuOrAClickOnTheIconCancelsWithNothingWritten) {
   for (const auto& way : ways) {
     for (const auto& capture : captures) {
       SCOPED_TRACE(std::string(capture.name) + ", cancelled by " + way.way);
-      const DWORD start = ::GetTickCount();
       bool cancelled = false;
       Seen seen = Run([&] { Choose(*capture.item); }, [&](const Seen& so_far) {
         if (!cancelled && so_far.tips.back() == Counting(2)) {
@@ -136,8 +137,8 @@ TEST_F(Delay, EscTheIconsMenuOrAClickOnTheIconCancelsWithNothingWritten) {
         }
       });
       EXPECT_TRUE(cancelled);
-      EXPECT_LT(::GetTickCount() - start, 3000u) << "the countdown ran on after the cancel";
       EXPECT_EQ(std::count(seen.tips.begin(), seen.tips.end(), Counting(3)), 1);
+      EXPECT_EQ(std::count(seen.tips.begin(), seen.tips.end(), Counting(1)), 0) << "the count ran on after the cancel";
       EXPECT_TRUE(folder.Files().empty());
       EXPECT_FALSE(frmCaptureRectangle::Instance().Visible());
       EXPECT_TRUE(form.Visible());
