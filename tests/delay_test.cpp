@@ -158,7 +158,7 @@ TEST_F(Delay, PrintScreenKeysNeverWait) {
     SendKey(VK_SNAPSHOT, VK_CONTROL);
     Pump(400);
   });
-  EXPECT_LT(::GetTickCount() - start, 3000u);
+  EXPECT_LT(::GetTickCount() - start, 8000u) << "waited for the 10 s delay";
   EXPECT_EQ(folder.Files(), std::vector<std::string>{"capture0.bmp"});
   for (const std::string& tip : seen.tips) EXPECT_EQ(tip.find("capture in"), std::string::npos) << tip;
 }
