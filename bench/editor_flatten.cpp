@@ -179,7 +179,7 @@ int main(int argc, char** argv) {
       const double start = bench::Now();
       pointer.Move(at);
       RECT changed = editor::Union(pointer.TakeChanged(), composite.Update(*document));
-      composite.Show(frame, changed, pointer.Drawing());
+      composite.Show(*document, frame, changed, pointer.Drawing());
       moves.push_back(bench::Now() - start);
     }
     pointer.Cancel();
