@@ -129,11 +129,17 @@ TEST_F(EditorWindow, PixelateAndBlurAreasShowAsTheyAreSaved) {
   Key('C', VK_CONTROL);
   const std::vector<uint8_t> copied = ClipboardDib();
   ASSERT_DOUBLE_EQ(editor.canvas.View().Zoom(), 1);
+  Document().Select({});  // no grips over the picture
+  editor.canvas.ShowChanges();
+  Pump(150);
   const POINT top = At(0, 0);
   const Pixels shown = ReadScreen(RECT{top.x, top.y, top.x + kWidth, top.y + kHeight});
   const Pixels file = SaveAndRead();
   ASSERT_EQ(file.width, kWidth);
-  EXPECT_EQ(shown.data, file.data);
+  int unlike = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) unlike += shown.at(x, y) != file.at(x, y);
+  EXPECT_EQ(unlike, 0) << "pixels on the screen unlike the saved picture's";
   RECT both{};
   ::UnionRect(&both, &pixelate, &blur);
   EXPECT_EQ(ChangedOutside(file, both), 0);
