@@ -50,12 +50,26 @@ void Document::Draw(Painter& painter, const RECT* area) const {
   for (auto& kind : made) std::sort(kind.second.begin(), kind.second.end());
   DrawContext context;
   context.hidden = Hidden();
-  for (const Entry& entry : marks_) {
-    if (area && !Meets(entry.mark->Bounds(), *area)) continue;
+  for (size_t i = 0; i < marks_.size(); ++i) {
+    const Entry& entry = marks_[i];
+    const RECT bounds = entry.mark->Bounds();
+    if ((area && !Meets(bounds, *area)) || Covered(bounds, i + 1)) continue;
     const std::vector<MarkId>& same = made[entry.mark->Key()];
     context.ordinal = static_cast<int>(std::lower_bound(same.begin(), same.end(), entry.id) - same.begin()) + 1;
     entry.mark->Draw(painter, context);
   }
+}
+
+// Whether a mark at or above `from` hides all of `bounds`: what is drawn there shows nowhere,
+// and no look is made from hidden pixels, so it need not be drawn.
+bool Document::Covered(const RECT& bounds, size_t from) const {
+  for (size_t j = from; j < marks_.size(); ++j) {
+    const RECT hides = marks_[j].mark->Hides();
+    if (bounds.left >= hides.left && bounds.top >= hides.top && bounds.right <= hides.right &&
+        bounds.bottom <= hides.bottom && hides.right > hides.left && hides.bottom > hides.top)
+      return true;
+  }
+  return false;
 }
 
 DrawContext Document::ContextOver(const Mark& mark) const {

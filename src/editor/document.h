@@ -98,6 +98,7 @@ class Document {
   void KeepSelectionPresent();
   void Touched(const Snapshot& before, const Snapshot& after);
   std::vector<RECT> Hidden() const;
+  bool Covered(const RECT& bounds, size_t from) const;
 
   picture::Picture capture_;
   Canvas base_;
