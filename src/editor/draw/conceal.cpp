@@ -168,40 +168,44 @@ class Patch {
     }
   }
 
-  // The pixels of `shown` (within the area) smooth, in whole numbers along each row for speed:
-  // value = T(x) + v (B(x) - T(x)) + u(x) q + p, with q and p the same along a row.
+  // The pixels of `shown` (within the area) smooth: value = T(x) + v (B(x) - T(x)) + u q + p,
+  // with q and p the same along a row. Worked in 65536ths of a level, each term stepped from
+  // pixel to pixel and row to row by adding, for speed.
   void Wash(const Surface& surface, const RECT& shown) const {
-    constexpr int kFraction = 12;
+    constexpr float kOne = 65536;
     const int width = shown.right - shown.left;
-    std::vector<int> u12(static_cast<size_t>(width)), t8(static_cast<size_t>(width) * 3), d8(t8.size());
+    const float rows = static_cast<float>(area_.bottom - area_.top), columns = static_cast<float>(area_.right - area_.left);
+    std::vector<std::int32_t> down(static_cast<size_t>(width) * 3), step(down.size());
+    const float v0 = V(shown.top);
     for (int i = 0; i < width; ++i) {
-      const int x = shown.left + i;
-      u12[static_cast<size_t>(i)] = static_cast<int>(U(x) * (1 << kFraction));
-      const Colour &t = top_.At(x), &b = bottom_.At(x);
+      const Colour &t = top_.At(shown.left + i), &b = bottom_.At(shown.left + i);
       for (int c = 0; c < 3; ++c) {
-        t8[static_cast<size_t>(i) * 3 + c] = static_cast<int>(t.c[c] * 256);
-        d8[static_cast<size_t>(i) * 3 + c] = static_cast<int>((b.c[c] - t.c[c]) * 256);
+        down[static_cast<size_t>(i) * 3 + c] = static_cast<std::int32_t>((t.c[c] + v0 * (b.c[c] - t.c[c])) * kOne);
+        step[static_cast<size_t>(i) * 3 + c] = static_cast<std::int32_t>((b.c[c] - t.c[c]) / rows * kOne);
       }
     }
+    const float u0 = U(shown.left);
     for (int y = shown.top; y < shown.bottom; ++y) {
       const float v = V(y);
-      const int v12 = static_cast<int>(v * (1 << kFraction));
       const Colour &l = left_.At(y), &r = right_.At(y);
-      int q[3], p[3];
+      std::int32_t across[3], by[3];
       for (int c = 0; c < 3; ++c) {
         const float k = corners_[3].c[c] - corners_[1].c[c] - corners_[2].c[c] + corners_[0].c[c];
-        q[c] = static_cast<int>(((r.c[c] - l.c[c]) - (corners_[1].c[c] - corners_[0].c[c]) - v * k) * 256);
-        p[c] = static_cast<int>((l.c[c] - corners_[0].c[c] - v * (corners_[2].c[c] - corners_[0].c[c])) * 256);
+        const float q = (r.c[c] - l.c[c]) - (corners_[1].c[c] - corners_[0].c[c]) - v * k;
+        const float p = l.c[c] - corners_[0].c[c] - v * (corners_[2].c[c] - corners_[0].c[c]);
+        across[c] = static_cast<std::int32_t>((q * u0 + p) * kOne) + 32768;  // rounded
+        by[c] = static_cast<std::int32_t>(q / columns * kOne);
       }
       std::uint32_t* pixels = surface.Row(y) + shown.left;
-      for (int i = 0; i < width; ++i) {
+      std::int32_t* d = down.data();
+      const std::int32_t* s = step.data();
+      for (int i = 0; i < width; ++i, d += 3, s += 3) {
         std::uint32_t pixel = pixels[i] & 0xFF000000u;
-        const int* t = &t8[static_cast<size_t>(i) * 3];
-        const int* d = &d8[static_cast<size_t>(i) * 3];
-        const int u = u12[static_cast<size_t>(i)];
         for (int c = 0; c < 3; ++c) {
-          const int value = t[c] + ((v12 * d[c]) >> kFraction) + ((u * q[c]) >> kFraction) + p[c];
-          pixel |= static_cast<std::uint32_t>(std::clamp((value + 128) >> 8, 0, 255)) << (8 * c);
+          const std::int32_t value = (d[c] + across[c]) >> 16;
+          pixel |= static_cast<std::uint32_t>(value < 0 ? 0 : value > 255 ? 255 : value) << (8 * c);
+          d[c] += s[c];
+          across[c] += by[c];
         }
         pixels[i] = pixel;
       }
