@@ -1,7 +1,9 @@
 // Editor flattening benchmark: a picture of a 4K monitor (or any size) with 100 marks, ten of
 // every tool at sizes a user draws them, flattened into one picture as a save does.
 //
-//   bench_editor_flatten [--size WxH] [--runs N] [--out FILE.bmp]
+//   bench_editor_flatten [--size WxH] [--runs N] [--out FILE.bmp] [--marks N]
+//
+// --marks: how many marks of each tool (10).
 //
 // Prints the median and the least time of:
 //   flatten    every mark drawn afresh onto a copy of the capture (Flatten)
@@ -14,7 +16,9 @@
 // and each tool's share of drawing every mark. Then drawing a rectangle, an arrow and a
 // freehand line over the marks, as the window will: per pointer move, what changed is copied
 // from the composite into a frame of the window's pixels (at actual size) and the mark being
-// drawn painted over it (median and p95 per move; the frame's way to the screen not counted). --out writes the flattened picture, to look at.
+// drawn painted over it (median and p95 per move; the frame's way to the screen not counted);
+// and dragging a 1000 x 1000 pixelate and blur area by the Select tool, the same way.
+// --out writes the flattened picture, to look at.
 #include <windows.h>
 #include <ole2.h>
 
@@ -91,17 +95,19 @@ void AddMarks(editor::Document& document, int perTool) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int width = 3840, height = 2160, runs = 20;
+  int width = 3840, height = 2160, runs = 20, perTool = 10;
   std::string out;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--size") && i + 1 < argc) {
       if (std::sscanf(argv[++i], "%dx%d", &width, &height) != 2) return 2;
     } else if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) {
       runs = std::atoi(argv[++i]);
+    } else if (!std::strcmp(argv[i], "--marks") && i + 1 < argc) {
+      perTool = std::atoi(argv[++i]);
     } else if (!std::strcmp(argv[i], "--out") && i + 1 < argc) {
       out = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: bench_editor_flatten [--size WxH] [--runs N] [--out FILE.bmp]\n");
+      std::fprintf(stderr, "usage: bench_editor_flatten [--size WxH] [--runs N] [--out FILE.bmp] [--marks N]\n");
       return 2;
     }
   }
@@ -113,7 +119,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", problem.c_str());
     return 1;
   }
-  AddMarks(*document, 10);
+  AddMarks(*document, perTool);
 
   editor::Composite composite = editor::Composite::Of(*document, problem);
   if (!composite) {
@@ -141,7 +147,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s\n", problem.c_str());
       return 1;
     }
-    const editor::MarkId id = document->IdAt(static_cast<size_t>(run) % document->Count());
+    const editor::MarkId id = document->Count() ? document->IdAt(static_cast<size_t>(run) % document->Count()) : 0;
     start = bench::Now();
     document->Move({id}, 1, 0);
     composite.Update(*document);
@@ -179,13 +185,43 @@ int main(int argc, char** argv) {
       const double start = bench::Now();
       pointer.Move(at);
       RECT changed = editor::Union(pointer.TakeChanged(), composite.Update(*document));
-      composite.Show(frame, changed, pointer.Drawing());
+      composite.Show(*document, frame, changed, pointer.Drawing());
       moves.push_back(bench::Now() - start);
     }
     pointer.Cancel();
     std::sort(moves.begin(), moves.end());
     std::printf("  drawing %-9s per move: median %.2f ms, p95 %.2f ms (%zu moves)\n", editor::ToolFor(key)->name,
                 bench::Median(moves), moves[moves.size() * 95 / 100], moves.size());
+  }
+  // Per pointer move while a 1000 x 1000 pixelate or blur area is dragged across the marks:
+  // the area drawn again from its new ring, and what it left uncovered.
+  pointer.SetTool(0);
+  for (char key : {'P', 'B'}) {
+    auto area = editor::MakeMark(key, editor::ToolFor(key)->start());
+    const editor::PointF corner{static_cast<float>(width) / 4, static_cast<float>(height) / 4};
+    area->Start(corner);
+    area->Move(editor::PointF{corner.x + 1000, corner.y + 1000});
+    area->End();
+    const editor::MarkId id = document->Add(std::move(area));
+    composite.Update(*document);
+    editor::PointF at{corner.x + 500, corner.y + 500};
+    pointer.Down(at, {});
+    pointer.TakeChanged();
+    std::vector<double> moves;
+    for (int i = 0; i < 300; ++i) {
+      at = editor::PointF{at.x + 3, at.y + (i % 2 ? 1.0f : 2.0f)};
+      const double start = bench::Now();
+      pointer.Move(at);
+      RECT changed = editor::Union(pointer.TakeChanged(), composite.Update(*document));
+      composite.Show(*document, frame, changed, nullptr);
+      moves.push_back(bench::Now() - start);
+    }
+    pointer.Up(at);
+    document->Delete({id});
+    composite.Update(*document);
+    std::sort(moves.begin(), moves.end());
+    std::printf("  dragging a 1000x1000 %-8s per move: median %.2f ms, p95 %.2f ms (%zu moves)\n",
+                editor::ToolFor(key)->name, bench::Median(moves), moves[moves.size() * 95 / 100], moves.size());
   }
   if (!out.empty() && !picture::SavePicture(flat, out).ok) {
     std::fprintf(stderr, "could not write %s\n", out.c_str());

@@ -4,6 +4,7 @@
 // too large to edit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -18,6 +19,9 @@
 #include "editor/toolbox.h"
 #include "editor/view.h"
 #include "handles/handle.h"
+#include "picture/clipboard.h"
+#include "picture/savepicture.h"
+#include "picture/savepng.h"
 #include "support/testing.h"
 
 namespace {
@@ -386,6 +390,106 @@ TEST(EditorComposite, KeptEditByEditItIsTheFlattenedPicture) {
   EXPECT_EQ(ReadPicture(std::move(composite).Take(*document, problem)).data, flat.data);
 }
 
+// A 32-bit picture whose every byte (the fourth too) is `pixel(x, y)`.
+picture::Picture Section(int width, int height, const std::function<uint32_t(int, int)>& pixel) {
+  BITMAPINFO info{};
+  info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  auto* row = static_cast<uint32_t*>(bits);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) *row++ = pixel(x, y);
+  return picture::Picture::FromHandles(bitmap, nullptr);
+}
+
+// What leaves the editor for the world: the bitmap file, the PNG file, the clipboard's DIB.
+enum class Output { Bmp, Png, Clipboard };
+std::vector<uint8_t> BytesOf(const picture::Picture& picture, Output output) {
+  if (output == Output::Clipboard) {
+    EXPECT_TRUE(picture::CopyToClipboard(picture, nullptr));
+    return testing_support::ClipboardDib();
+  }
+  testing_support::TempFolder folder;
+  const std::string path = folder.Path() + (output == Output::Bmp ? "\\out.bmp" : "\\out.png");
+  EXPECT_TRUE((output == Output::Bmp ? picture::SavePicture(picture, path) : picture::SavePng(picture, path)).ok);
+  return testing_support::ReadFileBytes(path);
+}
+
+TEST(EditorHide, NothingUnderAPixelateOrBlurAreaReachesTheFileOrTheClipboard) {
+  // The area's frame has fractional corners: the whole pixels it touches are hidden.
+  const RectF frame{40.3f, 30.6f, 110.2f, 90.4f};
+  const RECT area = editor::PixelBounds(frame, 0);
+  const auto inside = [&](int x, int y) { return In(area, x, y); };
+  const auto pattern = [](int x, int y) { return static_cast<uint32_t>(0x40000000u | (x * 13) << 16 | (y * 7) << 8 | ((x ^ y) & 0xFF)); };
+  // The same outside the area, other bytes (the fourth too) inside it.
+  picture::Picture a = Section(kWidth, kHeight, pattern);
+  picture::Picture b = Section(kWidth, kHeight, [&](int x, int y) { return inside(x, y) ? 0xFF000000u ^ pattern(y, x) * 2654435761u : pattern(x, y); });
+  // The row just above the area other than in `a`.
+  picture::Picture ring = Section(kWidth, kHeight, [&](int x, int y) { return y == area.top - 1 ? 0x000000FFu : pattern(x, y); });
+  Style red = StartStyle('R');
+  red.line = RGB(255, 0, 0);
+  for (const char key : {'P', 'B'}) {
+    // A document with a rectangle across the area's edge under the area; `markUnder`: and a
+    // filled ellipse wholly under it. `moved`: drawn elsewhere, then moved and resized onto
+    // `frame`, the composite kept edit by edit as the window keeps it.
+    auto make = [&](const picture::Picture& capture, bool markUnder, bool moved) {
+      auto document = Open(capture);
+      document->Add(Drawn('R', {{20, 20}, {70, 60}}, red));
+      if (markUnder) {
+        Style filled = StartStyle('E');
+        filled.filled = true;
+        document->Add(Drawn('E', {{50, 40}, {100, 80}}, filled));
+      }
+      std::string problem;
+      editor::Composite composite = editor::Composite::Of(*document, problem);
+      const MarkId id = document->Add(moved ? Drawn(key, {{100, 70}, {130, 100}}) : Drawn(key, {{frame.left, frame.top}, {frame.right, frame.bottom}}));
+      composite.Update(*document);
+      if (moved) {
+        document->Move({id}, -30, -20);
+        composite.Update(*document);
+        document->Reframe(id, frame);
+        composite.Update(*document);
+      }
+      picture::Picture kept = composite.ToPicture(*document, problem);
+      EXPECT_EQ(ReadPicture(kept).data, Flat(*document).data);
+      return std::make_pair(std::move(document), kept);
+    };
+    for (const Output output : {Output::Bmp, Output::Png, Output::Clipboard}) {
+      for (const bool moved : {false, true}) {
+        SCOPED_TRACE(std::string(1, key) + " output " + std::to_string(static_cast<int>(output)) + (moved ? " moved" : ""));
+        const std::vector<uint8_t> first = BytesOf(make(a, false, moved).second, output);
+        ASSERT_FALSE(first.empty());
+        EXPECT_EQ(first, BytesOf(make(b, true, moved).second, output));
+      }
+    }
+    SCOPED_TRACE(key);
+    auto [document, kept] = make(a, false, false);
+    const Pixels veiled = ReadPicture(kept), bare = ReadPicture(a);
+    // Made from the pixels just outside: another row above it gives another look inside it.
+    const Pixels other = ReadPicture(make(ring, false, false).second);
+    int changed = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+      for (int x = area.left; x < area.right; ++x) changed += veiled.at(x, y) != other.at(x, y);
+    EXPECT_GT(changed, (area.right - area.left) * 4);
+    // Not a plain fill, and every pixel of the area covered.
+    std::vector<uint32_t> colours;
+    int same = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+      for (int x = area.left; x < area.right; ++x) {
+        colours.push_back(veiled.at(x, y));
+        same += veiled.at(x, y) == bare.at(x, y);
+      }
+    std::sort(colours.begin(), colours.end());
+    EXPECT_GT(std::unique(colours.begin(), colours.end()) - colours.begin(), 20);
+    EXPECT_LT(same, 10);
+    // Undo gives back what was under it: the rectangle on the capture.
+    document->Undo();
+    auto rectangleOnly = Open(a);
+    rectangleOnly->Add(Drawn('R', {{20, 20}, {70, 60}}, red));
+    EXPECT_EQ(Flat(*document).data, Flat(*rectangleOnly).data);
+  }
+}
+
 bool SameFrame(const RectF& a, const RectF& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
@@ -538,11 +642,11 @@ TEST(EditorComposite, AFrameShownAgainWhereThingsChangedIsTheWholeRedrawn) {
   // What a window showing every pixel afresh would show, beside the frame kept move by move.
   auto whole = [&] {
     editor::Canvas all = composite.Pixels().Copy();
-    composite.Show(all, RECT{0, 0, kWidth, kHeight}, pointer.Drawing());
+    composite.Show(*document, all, RECT{0, 0, kWidth, kHeight}, pointer.Drawing());
     return testing_support::ReadBitmap(all.Bitmap()).data;
   };
   auto kept = [&] {
-    composite.Show(frame, editor::Union(pointer.TakeChanged(), composite.Update(*document)), pointer.Drawing());
+    composite.Show(*document, frame, editor::Union(pointer.TakeChanged(), composite.Update(*document)), pointer.Drawing());
     return testing_support::ReadBitmap(frame.Bitmap()).data;
   };
   // The kept frame first: it brings the composite up to date.

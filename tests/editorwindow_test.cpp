@@ -110,6 +110,47 @@ class EditorWindow : public ::testing::Test {
 
 }  // namespace
 
+// P and B pick Pixelate and Blur; a drag makes each area (the blur over part of the
+// pixelate area); the screen at actual size shows what Ctrl+C copies and Save saves.
+TEST_F(EditorWindow, PixelateAndBlurAreasShowAsTheyAreSaved) {
+  Key('P');
+  EXPECT_EQ(editor.canvas.Interaction().ToolKey(), 'P');
+  Drag(60, 50, 200, 150);
+  Key('B');
+  EXPECT_EQ(editor.canvas.Interaction().ToolKey(), 'B');
+  Drag(150, 100, 330, 250);
+  ASSERT_EQ(Document().Count(), 2u);
+  EXPECT_EQ(Document().At(0).Key(), 'P');
+  EXPECT_EQ(Document().At(1).Key(), 'B');
+  const RECT pixelate = Document().At(0).Bounds(), blur = Document().At(1).Bounds();
+  EXPECT_EQ(pixelate.left, 60);
+  EXPECT_EQ(blur.bottom, 250);
+  EmptyTheClipboard();
+  Key('C', VK_CONTROL);
+  const std::vector<uint8_t> copied = ClipboardDib();
+  ASSERT_DOUBLE_EQ(editor.canvas.View().Zoom(), 1);
+  Document().Select({});  // no grips over the picture
+  editor.canvas.ShowChanges();
+  Pump(150);
+  const POINT top = At(0, 0);
+  const Pixels shown = ReadScreen(RECT{top.x, top.y, top.x + kWidth, top.y + kHeight});
+  const Pixels file = SaveAndRead();
+  ASSERT_EQ(file.width, kWidth);
+  int unlike = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) unlike += shown.at(x, y) != file.at(x, y);
+  EXPECT_EQ(unlike, 0) << "pixels on the screen unlike the saved picture's";
+  RECT both{};
+  ::UnionRect(&both, &pixelate, &blur);
+  EXPECT_EQ(ChangedOutside(file, both), 0);
+  // Every pixel of each area is the area's own.
+  EXPECT_GT(ChangedInside(file, pixelate), (pixelate.right - pixelate.left) * (pixelate.bottom - pixelate.top) * 9 / 10);
+  EXPECT_GT(ChangedInside(file, blur), (blur.right - blur.left) * (blur.bottom - blur.top) * 9 / 10);
+  ASSERT_EQ(saved.size(), 1u);
+  ASSERT_TRUE(picture::CopyToClipboard(saved[0], nullptr));
+  EXPECT_EQ(ClipboardDib(), copied) << "the copy is not the saved picture";
+}
+
 // Each tool, picked by its key, draws one mark from the press to the release; the saved
 // picture is the capture's pixels outside that mark and something else inside.
 TEST_F(EditorWindow, EachToolDrawsWhereThePointerWentAndNothingElseChanges) {

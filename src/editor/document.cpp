@@ -48,13 +48,63 @@ void Document::Draw(Painter& painter, const RECT* area) const {
   std::map<char, std::vector<MarkId>> made;
   for (const Entry& entry : marks_) made[entry.mark->Key()].push_back(entry.id);
   for (auto& kind : made) std::sort(kind.second.begin(), kind.second.end());
-  for (const Entry& entry : marks_) {
-    if (area && !Meets(entry.mark->Bounds(), *area)) continue;
+  DrawContext context;
+  context.hidden = Hidden();
+  for (size_t i = 0; i < marks_.size(); ++i) {
+    const Entry& entry = marks_[i];
+    const RECT bounds = entry.mark->Bounds();
+    if ((area && !Meets(bounds, *area)) || Covered(bounds, i + 1)) continue;
     const std::vector<MarkId>& same = made[entry.mark->Key()];
-    DrawContext context;
     context.ordinal = static_cast<int>(std::lower_bound(same.begin(), same.end(), entry.id) - same.begin()) + 1;
     entry.mark->Draw(painter, context);
   }
+}
+
+// Whether a mark at or above `from` hides all of `bounds`: what is drawn there shows nowhere,
+// and no look is made from hidden pixels, so it need not be drawn.
+bool Document::Covered(const RECT& bounds, size_t from) const {
+  for (size_t j = from; j < marks_.size(); ++j) {
+    const RECT hides = marks_[j].mark->Hides();
+    if (bounds.left >= hides.left && bounds.top >= hides.top && bounds.right <= hides.right &&
+        bounds.bottom <= hides.bottom && hides.right > hides.left && hides.bottom > hides.top)
+      return true;
+  }
+  return false;
+}
+
+DrawContext Document::ContextOver(const Mark& mark) const {
+  DrawContext context;
+  context.hidden = Hidden();
+  for (const Entry& entry : marks_) context.ordinal += entry.mark->Key() == mark.Key();
+  return context;
+}
+
+// Every mark's hidden pixels, in any order: a look made from the pixels around it may use
+// none of them, whether the mark hiding them lies under it or over it.
+std::vector<RECT> Document::Hidden() const {
+  std::vector<RECT> hidden;
+  for (const Entry& entry : marks_) {
+    const RECT r = entry.mark->Hides();
+    if (r.right > r.left && r.bottom > r.top) hidden.push_back(r);
+  }
+  return hidden;
+}
+
+RECT Document::Affected(RECT area) const {
+  if (area.right <= area.left || area.bottom <= area.top) return area;
+  for (bool grown = true; grown;) {
+    grown = false;
+    for (const Entry& entry : marks_) {
+      const RECT reads = entry.mark->Reads();
+      if (!Meets(reads, area)) continue;
+      RECT both;
+      ::UnionRect(&both, &area, &reads);
+      if (::EqualRect(&both, &area)) continue;
+      area = both;
+      grown = true;
+    }
+  }
+  return area;
 }
 
 template <typename Edit>

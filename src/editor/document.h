@@ -39,6 +39,12 @@ class Document {
 
   // Draws the marks that touch `area` (all of them without one) in their order.
   void Draw(Painter& painter, const RECT* area = nullptr) const;
+  // How a mark being drawn over all the others is drawn (its number among its tool's marks,
+  // what it may not take its look from).
+  DrawContext ContextOver(const Mark& mark) const;
+  // `area` grown by every mark whose look is made from pixels in it (pixelate, blur), until
+  // none is left out: what must be drawn again when `area` changed.
+  RECT Affected(RECT area) const;
 
   // Each edit is one step of the history. Ids of marks that are not there are passed over;
   // an edit that changes nothing records no step.
@@ -62,7 +68,8 @@ class Document {
   bool Redo();
   // The pixels whose marks changed since the last call, by edits, undo and redo alike (a
   // step marker's coming or going changes the numbers of the others too); empty for none.
-  RECT TakeChanged() { return std::exchange(changed_, RECT{}); }
+  // Those marks' looks made from the changed pixels are in it too.
+  RECT TakeChanged() { return Affected(std::exchange(changed_, RECT{})); }
 
   // Whether the marks differ from the capture as it was opened or last saved.
   bool Modified() const { return history_.Position() != saved_ || (open_ && openChanged_); }
@@ -90,6 +97,8 @@ class Document {
   void Restack(const std::vector<MarkId>& ids, bool toFront);
   void KeepSelectionPresent();
   void Touched(const Snapshot& before, const Snapshot& after);
+  std::vector<RECT> Hidden() const;
+  bool Covered(const RECT& bounds, size_t from) const;
 
   picture::Picture capture_;
   Canvas base_;

@@ -71,18 +71,18 @@ RECT Composite::Update(Document& document) {
 
 void Composite::Redraw(const Document& document, const RECT& area) {
   if (!canvas_) return;
-  std::optional<RECT> part = CopyPart(document.Base(), canvas_, area);
+  std::optional<RECT> part = CopyPart(document.Base(), canvas_, document.Affected(area));
   if (!part) return;
   draw::SurfacePainter painter = PainterOver(canvas_, *part);
   document.Draw(painter, &*part);
 }
 
-void Composite::Show(const Canvas& frame, const RECT& area, const Mark* over) const {
+void Composite::Show(const Document& document, const Canvas& frame, const RECT& area, const Mark* over) const {
   if (!canvas_) return;
   std::optional<RECT> part = CopyPart(canvas_, frame, area);
   if (!part || !over) return;
   draw::SurfacePainter painter = PainterOver(frame, *part);
-  over->Draw(painter, DrawContext{});
+  over->Draw(painter, document.ContextOver(*over));
 }
 
 picture::Picture Composite::ToPicture(const Document& document, std::string& problem) const {

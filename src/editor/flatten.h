@@ -30,13 +30,15 @@ class Composite {
   // Draws again what the document's edits, undos and redos changed since the last time, and
   // answers those pixels (empty for none), for the window to show them.
   RECT Update(Document& document);
-  // Draws `area` again from the capture's pixels and the marks over it.
+  // Draws `area` again from the capture's pixels and the marks over it (with the looks made
+  // from pixels in it: Document::Affected).
   void Redraw(const Document& document, const RECT& area);
 
   const Canvas& Pixels() const { return canvas_; }
   // What the window shows at actual size: `area` of these pixels copied into `frame` (a canvas
-  // of the same size), with `over` (the mark being drawn, or none) drawn there.
-  void Show(const Canvas& frame, const RECT& area, const Mark* over) const;
+  // of the same size), with `over` (the mark being drawn over the document's, or none) drawn
+  // there. `area` holds what `over` reads (Interaction::TakeChanged names it).
+  void Show(const Document& document, const Canvas& frame, const RECT& area, const Mark* over) const;
   // What Flatten gives, from a copy of these pixels (for the clipboard, while editing goes on).
   picture::Picture ToPicture(const Document& document, std::string& problem) const;
   // The same without a copy, for a save that ends the editing: the pixels go into the picture

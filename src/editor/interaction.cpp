@@ -33,7 +33,7 @@ void Interaction::Down(PointF at, Modifiers modifiers) {
   if (tool_) {
     drawing_ = MakeMark(tool_, StyleOf(tool_));
     drawing_->Start(at);
-    Show(drawing_->Bounds());
+    Show(Union(drawing_->Bounds(), drawing_->Reads()));
     mode_ = Mode::Drawing;
     return;
   }
@@ -70,7 +70,9 @@ void Interaction::Move(PointF at) {
   at = Whole(at);
   switch (mode_) {
     case Mode::Drawing:
+      // With the pixels its look is made from: the window draws it from them.
       Show(drawing_->Move(at));
+      Show(drawing_->Reads());
       break;
     case Mode::Moving: {
       const PointF by{at.x - start_.x - moved_.x, at.y - start_.y - moved_.y};

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "editor/geometry.h"
 #include "editor/painter.h"
@@ -17,6 +18,7 @@ namespace editor {
 // What a mark learns of the others when it is drawn.
 struct DrawContext {
   int ordinal = 1;  // 1 for the oldest mark of its tool, 2 for the next, ...
+  std::vector<RECT> hidden;  // every mark's Hides(): what no mark's look may be made from
 };
 
 class Mark {
@@ -37,6 +39,12 @@ class Mark {
   virtual void Draw(Painter& painter, const DrawContext& context) const = 0;
   // Every pixel that Draw may change, from the mark's own data alone.
   virtual RECT Bounds() const = 0;
+  // The pixels it covers whole, with nothing of what was under them kept (redact, pixelate,
+  // blur); empty for a mark that lets something through.
+  virtual RECT Hides() const { return RECT{}; }
+  // The pixels besides its own whose drawing its look is made from (empty for none): when
+  // those change, it is drawn again.
+  virtual RECT Reads() const { return RECT{}; }
   // Whether a click at `at` picks the mark, `tolerance` pixels around what it draws.
   virtual bool Hit(PointF at, float tolerance) const = 0;
   virtual std::unique_ptr<Mark> Copy() const = 0;

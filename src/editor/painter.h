@@ -25,6 +25,10 @@ struct Paint {
 
 enum class TextAlign { Left, Centre };
 
+// How an area that hides what is under it looks: blocks or a smooth wash, made from the
+// pixels just outside it alone.
+enum class Veil { Pixelate, Blur };
+
 class Painter {
  public:
   virtual ~Painter() = default;
@@ -41,6 +45,11 @@ class Painter {
   // Words in `font`, wrapped to the box's width and cut off at its edges.
   virtual void Text(const std::wstring& words, const Font& font, const RECT& box, TextAlign align,
                     const Paint& paint) = 0;
+  // Whole pixels covered by a look made only from the pixels in a ring just outside them (as
+  // drawn so far) that lie on the picture and in none of `hidden`: nothing of what was under
+  // them, nor of what the hidden areas cover, can be worked out from what is painted.
+  // `size`: the blocks' side, or how far the blur reaches.
+  virtual void Conceal(const RECT& pixels, Veil veil, int size, const std::vector<RECT>& hidden) = 0;
 };
 
 }  // namespace editor

@@ -17,6 +17,8 @@ const std::vector<Tool>& Tools() {
       {'S', "Speech bubble", BubbleStyle, MakeBubble},
       {'I', "Step marker", StepStyle, MakeStep},
       {'D', "Redact", RedactStyle, MakeRedact},
+      {'P', "Pixelate", PixelateStyle, MakePixelate},
+      {'B', "Blur", BlurStyle, MakeBlur},
   };
   return table;
 }

@@ -18,13 +18,6 @@ const wchar_t* const kClass = L"PictorelEditorCanvas";
 
 bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
-// The next mark of the tool of `key` gets this number among the marks of its tool.
-int NextOrdinal(const editor::Document& document, char key) {
-  int ordinal = 1;
-  for (size_t i = 0; i < document.Count(); ++i) ordinal += document.At(i).Key() == key;
-  return ordinal;
-}
-
 }  // namespace
 
 EditorCanvas::EditorCanvas(forms::Container& parent, forms::Twips design, int tabIndex)
@@ -377,14 +370,23 @@ void EditorCanvas::DrawPicture(HDC dc, const RECT& area) {
     const RECT bounds = drawing->Bounds();
     ::IntersectRect(&touched, &bounds, &pixels);
   }
-  if (!Empty(touched) && (piece = editor::Canvas::Make(width, height))) {
-    const editor::draw::Surface all = composite_.Pixels().Pixels(), part = piece.Pixels();
-    for (int y = 0; y < height; ++y)
-      std::memcpy(part.Row(y), all.Row(pixels.top + y) + pixels.left, static_cast<size_t>(width) * 4);
-    editor::draw::SurfacePainter painter(part, POINT{pixels.left, pixels.top});
-    drawing->Draw(painter, editor::DrawContext{NextOrdinal(*document_, drawing->Key())});
-    source = &piece;
-    from = POINT{0, 0};
+  if (!Empty(touched)) {
+    // The piece holds the pixels the mark's look is made from, shown or not, so that the part
+    // in view looks as it will once drawn.
+    const RECT picture{0, 0, document_->Width(), document_->Height()}, reads = drawing->Reads();
+    RECT around{};
+    ::IntersectRect(&around, &reads, &picture);
+    const RECT made = editor::Union(pixels, around);
+    const int madeWidth = made.right - made.left, madeHeight = made.bottom - made.top;
+    if ((piece = editor::Canvas::Make(madeWidth, madeHeight))) {
+      const editor::draw::Surface all = composite_.Pixels().Pixels(), part = piece.Pixels();
+      for (int y = 0; y < madeHeight; ++y)
+        std::memcpy(part.Row(y), all.Row(made.top + y) + made.left, static_cast<size_t>(madeWidth) * 4);
+      editor::draw::SurfacePainter painter(part, POINT{made.left, made.top});
+      drawing->Draw(painter, document_->ContextOver(*drawing));
+      source = &piece;
+      from = POINT{pixels.left - made.left, pixels.top - made.top};
+    }
   }
   handles::UniqueDC sourceDC(::CreateCompatibleDC(dc));
   handles::Selection selected(sourceDC.get(), source->Bitmap());

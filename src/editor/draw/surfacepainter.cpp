@@ -1,5 +1,6 @@
 #include "editor/draw/surfacepainter.h"
 
+#include "editor/draw/conceal.h"
 #include "editor/draw/raster.h"
 #include "editor/draw/text.h"
 
@@ -38,6 +39,13 @@ void SurfacePainter::Stroke(const Contour& points, bool closed, float width, con
 void SurfacePainter::Text(const std::wstring& words, const Font& font, const RECT& box, TextAlign align,
                           const Paint& paint) {
   draw::Text(surface_, words, font, Here(box), align, paint);
+}
+
+void SurfacePainter::Conceal(const RECT& pixels, Veil veil, int size, const std::vector<RECT>& hidden) {
+  std::vector<RECT> here;
+  here.reserve(hidden.size());
+  for (const RECT& r : hidden) here.push_back(Here(r));
+  draw::Conceal(surface_, Here(pixels), veil, size, here);
 }
 
 }  // namespace editor::draw

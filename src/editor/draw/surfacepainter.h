@@ -19,6 +19,7 @@ class SurfacePainter : public Painter {
   void FillPolygon(const std::vector<Contour>& contours, const Paint& paint) override;
   void Stroke(const Contour& points, bool closed, float width, const Paint& paint) override;
   void Text(const std::wstring& words, const Font& font, const RECT& box, TextAlign align, const Paint& paint) override;
+  void Conceal(const RECT& pixels, Veil veil, int size, const std::vector<RECT>& hidden) override;
 
  private:
   RECT Here(const RECT& r) const;

@@ -14,6 +14,7 @@ class RedactMark : public MarkOf<RedactMark> {
   void Draw(Painter& painter, const DrawContext&) const override { painter.FillPixels(Bounds(), Paint{style_.fill}); }
 
   RECT Bounds() const override { return PixelBounds(CornersFrame(points_), 0); }
+  RECT Hides() const override { return Bounds(); }
 
   bool Hit(PointF at, float tolerance) const override { return Inset(CornersFrame(points_), -tolerance).Contains(at); }
 };

@@ -23,6 +23,8 @@ EDITOR_TOOL(Text)
 EDITOR_TOOL(Bubble)
 EDITOR_TOOL(Step)
 EDITOR_TOOL(Redact)
+EDITOR_TOOL(Pixelate)
+EDITOR_TOOL(Blur)
 
 }  // namespace editor::tools
 
