@@ -9,11 +9,15 @@
 #                             ending holds its number until it is gone, and never removes the
 #                             socket file of a new server that took the same number (that
 #                             display then took no more programs: Wine's desktop and ImageMagick
-#                             failed to open it).
+#                             failed to open it). It never resets: by default an X server resets
+#                             itself when its last client leaves (the check below is such a
+#                             client), and drops a client that connects during the reset, which
+#                             a loaded machine makes long enough to hit ("unable to open X
+#                             server" from the next program).
 start_display() {
   local numbered
   numbered=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp -nolisten unix 3>"$numbered" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp -nolisten unix -noreset 3>"$numbered" >/dev/null 2>&1 &
   xvfb=$!
   for _ in $(seq 100); do [ -s "$numbered" ] && break; sleep 0.1; done
   display=":$(head -n1 "$numbered")"

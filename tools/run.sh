@@ -8,7 +8,7 @@ bash tools/build.sh i686
 source tools/wine-env.sh run
 if [ -z "${DISPLAY:-}" ]; then
   echo "No DISPLAY: starting a virtual one on :77"
-  Xvfb :77 -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+  Xvfb :77 -screen 0 1280x800x24 -nolisten tcp -noreset >/dev/null 2>&1 &
   export DISPLAY=:77
   sleep 1
 fi

@@ -9,10 +9,10 @@ trap 'kill $picture_pid 2>/dev/null; cleanup' EXIT
 
 start_program
 click_at "${option_automatic[@]}"
-# Tools > Edit Each Capture, the menu's last item, by keyboard.
+# Tools > Edit Each Capture, the item above the menu's last (Capture Delay), by keyboard.
 click_at 100 100
 keyboard_to "$main"
-xdotool key F10 sleep 0.3 key Right sleep 0.3 key Down sleep 0.3 key Up sleep 0.3 key Return
+xdotool key F10 sleep 0.3 key Right sleep 0.3 key Down sleep 0.3 key Up sleep 0.3 key Up sleep 0.3 key Return
 sleep 0.5
 show_picture 300x140 0 620
 out=$work/app

@@ -38,10 +38,10 @@ n=$(differing "$work/clip.bmp" "$out/capture0.bmp")
 [ "$n" = 0 ] || fail "the clipboard's bitmap differs from the file in $n pixels"
 pass "the capture is on the clipboard, as another program reads it"
 
-# Tools > Save as PNG, by keyboard: the menu bar, Tools, the fifth item from its end.
+# Tools > Save as PNG, by keyboard: the menu bar, Tools, its third item (the separator is
+# passed over).
 focus_main
-xdotool key F10 sleep 0.3 key Right sleep 0.3 key Down sleep 0.3 key Up sleep 0.2 key Up sleep 0.2 \
-  key Up sleep 0.2 key Up sleep 0.2 key Up sleep 0.2 key Return
+xdotool key F10 sleep 0.3 key Right sleep 0.3 key Down sleep 0.3 key Down sleep 0.2 key Down sleep 0.2 key Return
 sleep 0.5
 
 # Alt+Print Screen: the window in front, another program's.
