@@ -162,7 +162,7 @@ TEST_F(MainDesign, MenuBarAndHiddenPopupHaveTheirCaptionsAndStates) {
   for (const Sub& s : subs) {
     HMENU sub = ::GetSubMenu(bar, s.menu);
     // Tools goes on with the options (their own tests).
-    ASSERT_EQ(::GetMenuItemCount(sub), s.menu == 1 ? 8 : s.menu == 0 ? 5 : 1);
+    ASSERT_EQ(::GetMenuItemCount(sub), s.menu == 1 ? 9 : s.menu == 0 ? 5 : 1);
     EXPECT_EQ(MenuText(sub, 0), s.item);
     EXPECT_EQ(::GetMenuState(sub, 0, MF_BYPOSITION) & (MF_GRAYED | MF_CHECKED), 0u);
   }
