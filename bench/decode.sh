@@ -7,7 +7,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 work=build/bench/decode
 mkdir -p "$work"
-g++ -std=c++17 -O2 -DNDEBUG -Isrc -Itests bench/png_decode.cpp tests/fuzz/ownpng.cpp src/picturefile/*.cpp \
+# The readers built for size, as the program builds them (zlib's inflate, which does most of
+# the work, is the system's library in both).
+g++ -std=c++17 -Os -DNDEBUG -Isrc -Itests bench/png_decode.cpp tests/fuzz/ownpng.cpp src/picturefile/*.cpp \
   src/picture/deflateband.cpp src/picture/pngfilter.cpp -lpng -lz -o "$work/png_decode"
 [ -f "$work/cloud.ppm" ] || convert -seed 7 -size 3840x2160 plasma:fractal -depth 8 "$work/cloud.ppm"
 [ -f "$work/screen.ppm" ] || convert docs/screenshot.png -filter point -resize 3840x2160! -depth 8 "$work/screen.ppm"
