@@ -44,6 +44,10 @@ done
 for arch in i686 x86_64; do
   echo "== summary of the $arch build"
   if grep -q "tests passed" "build/$arch/tests.log"; then
+    # A failed test's own output again, so that the end of the run tells what went wrong.
+    awk '/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: .*\*\*\*/ { show = 1 }
+         /^ +Start +[0-9]+:/ || /tests passed/ { show = 0 }
+         show' "build/$arch/tests.log"
     sed -n '/tests passed/,$p' "build/$arch/tests.log"
   else
     echo "(ctest gave no summary; the run's last lines:)"; tail -n 5 "build/$arch/tests.log"

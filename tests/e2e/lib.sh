@@ -61,8 +61,12 @@ start_program() {
 
 # The close button at the right of the caption, as Wine draws it.
 close_box() { xdotool mousemove $((wx + ww - 12)) $((wy + 11)) sleep 0.3 click 1 sleep 1; }
-# File > Exit: the menu opened by a click, its last item by the keys.
-file_exit() { xdotool mousemove $(at 16 -9) sleep 0.3 click 1 sleep 0.5 key Up sleep 0.3 key Return sleep 1; }
+# File > Exit: the menu opened by a click, its last item by the keys, which must reach the
+# main window (after a click on the icon, X's focus may still be with the tray window).
+file_exit() {
+  keyboard_to "$main"
+  xdotool mousemove $(at 16 -9) sleep 0.3 click 1 sleep 0.5 key Up sleep 0.3 key Return sleep 1
+}
 
 program_running() { kill -0 "$pid" 2>/dev/null; }
 main_visible() { xdotool search --onlyvisible --name '^Vellamoor Pictorel$' >/dev/null 2>&1; }

@@ -9,7 +9,7 @@ pass "started without an icon"
 
 close_box
 wait_for 5 tray_present || fail "closing the window shows no icon"
-main_visible && fail "the closed window is still shown"
+wait_for 5 eval '! main_visible' || fail "the closed window is still shown"
 program_running || fail "closing the shown window ended the program"
 pass "the close box sends the window to the notification area"
 
@@ -19,7 +19,7 @@ pass "a left click on the icon restores the window"
 
 # File > Exit from the shown window: to the tray again, not out.
 file_exit
-main_visible && fail "File > Exit left the window shown"
+wait_for 5 eval '! main_visible' || fail "File > Exit left the window shown"
 program_running || fail "File > Exit ended the program from the shown window"
 pass "File > Exit sends the window to the notification area"
 
