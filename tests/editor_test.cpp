@@ -13,6 +13,7 @@
 
 #include "editor/canvas.h"
 #include "editor/document.h"
+#include "editor/draw/zoom.h"
 #include "editor/flatten.h"
 #include "editor/interaction.h"
 #include "editor/styles.h"
@@ -628,6 +629,58 @@ TEST(EditorView, ThePointerLandsOnThePixelItShowsAtEveryZoom) {
   view.Keep(SIZE{400, 300}, SIZE{800, 600});
   EXPECT_EQ(view.Origin().x, -200);
   EXPECT_EQ(view.Origin().y, -150);
+}
+
+// The window's pixels at a scale: every window pixel is worked out from its own place, so the
+// window repainted in pieces (as a drag repaints it) shows exactly what one whole repaint
+// shows; zoomed out each is the average of the picture pixels under it, zoomed in the pixel
+// under it.
+TEST(EditorView, PiecesOfTheWindowShowWhatTheWholeWindowShows) {
+  constexpr int kPictureWidth = 97, kPictureHeight = 61, kWindow = 120;
+  std::vector<uint32_t> picture(kPictureWidth * kPictureHeight);
+  for (size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<uint32_t>(i * 2654435761u) & 0xFFFFFF;
+  const editor::draw::Surface source{reinterpret_cast<uint8_t*>(picture.data()), kPictureWidth * 4, kPictureWidth,
+                                     kPictureHeight};
+  auto show = [&](const editor::draw::Zoomed& view, const RECT& area, std::vector<uint32_t>& window) {
+    const editor::draw::Surface out{reinterpret_cast<uint8_t*>(window.data() + area.top * kWindow + area.left),
+                                    kWindow * 4, area.right - area.left, area.bottom - area.top};
+    editor::draw::ShowZoomed(view, source, POINT{0, 0}, area, out);
+  };
+  for (double zoom : {0.125, 1.0 / 3, 0.5, 2.0 / 3, 0.9306, 1.0, 1.5, 3.0}) {
+    for (double origin : {-7.5, 0.0, 3.25}) {
+      SCOPED_TRACE(testing::Message() << "zoom " << zoom << ", origin " << origin);
+      const editor::draw::Zoomed view{zoom, origin, origin / 2, SIZE{kPictureWidth, kPictureHeight}};
+      std::vector<uint32_t> whole(kWindow * kWindow, 0xABCDEF), pieces = whole;
+      show(view, RECT{0, 0, kWindow, kWindow}, whole);
+      for (int top = 0; top < kWindow; top += 7)
+        for (int left = 0; left < kWindow; left += 13)
+          show(view, RECT{left, top, std::min(left + 13, kWindow), std::min(top + 7, kWindow)}, pieces);
+      EXPECT_TRUE(pieces == whole);
+    }
+  }
+  // The picture pixels under a piece of the window, which its repaint reads; none beyond.
+  const editor::draw::Zoomed out{0.5, 3.25, 1.625, SIZE{kPictureWidth, kPictureHeight}};
+  const RECT under = out.Under(RECT{10, 10, 30, 20});
+  EXPECT_EQ(under.left, 23);
+  EXPECT_EQ(under.top, 21);
+  EXPECT_EQ(under.right, 63);
+  EXPECT_EQ(under.bottom, 41);
+  const RECT beyond = out.Under(RECT{50, 10, 60, 20});  // from picture column 103 of 97
+  EXPECT_TRUE(::IsRectEmpty(&beyond));
+  // Zoomed out by half: each window pixel the rounded average of the 2 x 2 under it; zoomed in
+  // twice: each picture pixel shows in 2 x 2 window pixels; beyond the picture, nothing.
+  std::vector<uint32_t> half(kWindow * kWindow, 0), twice(kWindow * kWindow, 0);
+  show(editor::draw::Zoomed{0.5, 0, 0, SIZE{kPictureWidth, kPictureHeight}}, RECT{0, 0, kWindow, kWindow}, half);
+  show(editor::draw::Zoomed{2, 0, 0, SIZE{kPictureWidth, kPictureHeight}}, RECT{0, 0, kWindow, kWindow}, twice);
+  for (int channel = 0; channel < 24; channel += 8) {
+    unsigned sum = 0;
+    for (int y = 2; y < 4; ++y)
+      for (int x = 6; x < 8; ++x) sum += picture[y * kPictureWidth + x] >> channel & 0xFF;
+    EXPECT_EQ(half[1 * kWindow + 3] >> channel & 0xFF, (sum + 2) / 4) << channel;
+  }
+  EXPECT_EQ(twice[5 * kWindow + 9], picture[2 * kPictureWidth + 4]);
+  EXPECT_EQ(twice[4 * kWindow + 8], picture[2 * kPictureWidth + 4]);
+  EXPECT_EQ(half[40 * kWindow + 60], 0u) << "below the picture's last row (61 / 2)";
 }
 
 TEST(EditorComposite, AFrameShownAgainWhereThingsChangedIsTheWholeRedrawn) {

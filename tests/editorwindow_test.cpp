@@ -257,6 +257,30 @@ TEST_F(EditorWindow, ZoomedDrawingLandsOnThePixelsUnderThePointer) {
   EXPECT_DOUBLE_EQ(editor.canvas.View().Zoom(), 1) << "the picture fits at actual size";
 }
 
+// Zoomed out to a scale between pixels (2/3), the pieces of the window that a drawing
+// repaints as the pointer moves show exactly what a repaint of the whole window shows: no
+// seams where the picture was scaled for one piece and for its neighbour apart.
+TEST_F(EditorWindow, PiecesRepaintedWhileDrawingShowWhatAWholeRepaintShows) {
+  Key(VK_OEM_MINUS, VK_CONTROL);
+  ASSERT_DOUBLE_EQ(editor.canvas.View().Zoom(), 2.0 / 3);
+  Key('E');
+  Drag(40, 30, 300, 220);
+  Key('R');
+  Drag(120, 90, 370, 280);
+  ASSERT_EQ(Document().Count(), 2u);
+  Pump(100);
+  RECT client{};
+  ::GetClientRect(editor.canvas.hwnd(), &client);
+  const Pixels pieces = ReadClient(editor.canvas.hwnd(), client);
+  ::RedrawWindow(editor.canvas.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  Pump(100);
+  const Pixels whole = ReadClient(editor.canvas.hwnd(), client);
+  ASSERT_EQ(pieces.data.size(), whole.data.size());
+  size_t differ = 0;
+  for (size_t i = 0; i < whole.data.size(); ++i) differ += pieces.data[i] != whole.data[i];
+  EXPECT_EQ(differ, 0u);
+}
+
 // Words typed where the text box was drawn: any script, Enter for a new line, Backspace, a
 // paste; Esc ends the typing and the keys pick tools again; double-click types into it again.
 TEST_F(EditorWindow, TypedWordsGoOnThePicture) {

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "editor/draw/surfacepainter.h"
+#include "editor/draw/zoom.h"
 #include "forms/container.h"
 #include "forms/form.h"
 #include "forms/scrollbars.h"
@@ -336,15 +337,17 @@ LRESULT EditorCanvas::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
 void EditorCanvas::Paint(HDC dc, const RECT& area) {
   const int width = area.right - area.left, height = area.bottom - area.top;
   if (width <= 0 || height <= 0) return;
+  // The area in a bitmap of our own, that the picture's pixels are written into.
+  editor::Canvas buffer = editor::Canvas::Make(width, height);
   handles::UniqueDC memory(::CreateCompatibleDC(dc));
-  handles::UniqueBitmap buffer(::CreateCompatibleBitmap(dc, width, height));
   if (!memory || !buffer) return;
   {
-    handles::Selection selected(memory.get(), buffer.get());
+    handles::Selection selected(memory.get(), buffer.Bitmap());
     ::SetViewportOrgEx(memory.get(), -area.left, -area.top, nullptr);
     ::FillRect(memory.get(), &area, ::GetSysColorBrush(COLOR_APPWORKSPACE));
     if (document_) {
-      DrawPicture(memory.get(), area);
+      ::GdiFlush();
+      DrawPicture(buffer.Pixels(), area);
       DrawSelection(memory.get());
     }
     ::SetViewportOrgEx(memory.get(), 0, 0, nullptr);
@@ -352,17 +355,13 @@ void EditorCanvas::Paint(HDC dc, const RECT& area) {
   }
 }
 
-// The composite's pixels under `area`, with the mark being drawn over them.
-void EditorCanvas::DrawPicture(HDC dc, const RECT& area) {
-  const editor::PointF a = view_.ToPicture(POINT{area.left, area.top});
-  const editor::PointF b = view_.ToPicture(POINT{area.right, area.bottom});
-  const RECT pixels{std::max(0L, static_cast<LONG>(std::floor(a.x))), std::max(0L, static_cast<LONG>(std::floor(a.y))),
-                    std::min(static_cast<LONG>(document_->Width()), static_cast<LONG>(std::ceil(b.x))),
-                    std::min(static_cast<LONG>(document_->Height()), static_cast<LONG>(std::ceil(b.y)))};
+// The composite's pixels under `area`, with the mark being drawn over them, into `out`.
+void EditorCanvas::DrawPicture(const editor::draw::Surface& out, const RECT& area) {
+  const editor::draw::Zoomed zoomed{view_.Zoom(), view_.Origin().x, view_.Origin().y, PictureSize()};
+  const RECT pixels = zoomed.Under(area);
   if (Empty(pixels)) return;
-  const int width = pixels.right - pixels.left, height = pixels.bottom - pixels.top;
   const editor::Canvas* source = &composite_.Pixels();
-  POINT from{pixels.left, pixels.top};
+  POINT at{0, 0};
   editor::Canvas piece;
   const editor::Mark* drawing = interaction_->Drawing();
   RECT touched{};
@@ -385,16 +384,10 @@ void EditorCanvas::DrawPicture(HDC dc, const RECT& area) {
       editor::draw::SurfacePainter painter(part, POINT{made.left, made.top});
       drawing->Draw(painter, document_->ContextOver(*drawing));
       source = &piece;
-      from = POINT{pixels.left - made.left, pixels.top - made.top};
+      at = POINT{made.left, made.top};
     }
   }
-  handles::UniqueDC sourceDC(::CreateCompatibleDC(dc));
-  handles::Selection selected(sourceDC.get(), source->Bitmap());
-  const RECT to = view_.ToClient(pixels);
-  ::SetStretchBltMode(dc, view_.Zoom() < 1 ? HALFTONE : COLORONCOLOR);
-  ::SetBrushOrgEx(dc, 0, 0, nullptr);
-  ::StretchBlt(dc, to.left, to.top, to.right - to.left, to.bottom - to.top, sourceDC.get(), from.x, from.y, width,
-               height, SRCCOPY);
+  editor::draw::ShowZoomed(zoomed, source->Pixels(), at, area, out);
 }
 
 // The selected marks' frames with their grips, and the band being dragged.

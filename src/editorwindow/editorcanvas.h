@@ -12,6 +12,7 @@
 #include <string>
 
 #include "editor/document.h"
+#include "editor/draw/surface.h"
 #include "editor/flatten.h"
 #include "editor/interaction.h"
 #include "editor/view.h"
@@ -67,7 +68,7 @@ class EditorCanvas : public forms::Windowed {
   static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void Paint(HDC dc, const RECT& area);
-  void DrawPicture(HDC dc, const RECT& area);
+  void DrawPicture(const editor::draw::Surface& out, const RECT& area);
   void DrawSelection(HDC dc);
   RECT SelectionPixels() const;
   RECT ClientArea(const RECT& pixels) const;
