@@ -198,6 +198,37 @@ TEST_F(Opening, CtrlVEditsTheClipboardsPicture) {
   ExpectNothingChanged();
 }
 
+// The File menu as it opens greys "Paste Picture" without a picture on the clipboard and
+// "Edit Capture..." without a capture in the preview; a greyed item's command runs nothing.
+TEST_F(Opening, TheFileMenuGreysWhatThereIsNothingFor) {
+  auto open = [&] {
+    ::SendMessageW(form.hwnd(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(::GetSubMenu(form.MenuBar(), 0)), 0);
+  };
+  auto greyed = [&](const forms::MenuItem& item) {
+    return (::GetMenuState(form.MenuBar(), item.Id(), MF_BYCOMMAND) & MF_GRAYED) != 0;
+  };
+  PutOnClipboard(CF_TEXT, {'h', 'i', 0});
+  form.picScreen.SetPicture(picture::Picture{});
+  open();
+  EXPECT_TRUE(greyed(form.mmuPastePicture));
+  EXPECT_TRUE(greyed(form.mmuEditCapture));
+  EXPECT_FALSE(greyed(form.mmuOpenPicture));
+  ::SendMessageW(form.hwnd(), WM_COMMAND, form.mmuPastePicture.Id(), 0);
+  ::SendMessageW(form.hwnd(), WM_COMMAND, form.mmuEditCapture.Id(), 0);
+  Pump(100);
+  EXPECT_TRUE(form.OpenEditors().empty());
+
+  ASSERT_TRUE(picture::CopyToClipboard(MakePicture(64, 48, Second), nullptr));
+  form.picScreen.SetPicture(before);
+  open();
+  EXPECT_FALSE(greyed(form.mmuPastePicture));
+  EXPECT_FALSE(greyed(form.mmuEditCapture));
+  ::SendMessageW(form.hwnd(), WM_COMMAND, form.mmuPastePicture.Id(), 0);
+  Pump(200);
+  ASSERT_EQ(form.OpenEditors().size(), 1u);
+  EXPECT_EQ(Differing(Shown(0), 64, 48, Second), 0);
+}
+
 // Ctrl+O: the open dialog, a file typed into it, the editor on that file.
 TEST_F(Opening, CtrlOOpensTheChosenFile) {
   ASSERT_TRUE(BringToFront(form.hwnd()));

@@ -388,7 +388,7 @@ const MenuItem* Form::FindMenuItem(const std::vector<MenuItem*>& items, UINT id)
 bool Form::OnMenuCommand(UINT id) {
   const MenuItem* item = FindMenuItem(menus_, id);
   if (!item) return false;
-  if (item->Design().enabled && item->Click) item->Click();
+  if (item->Enabled() && item->Click) item->Click();
   return true;
 }
 

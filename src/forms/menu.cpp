@@ -14,12 +14,13 @@ UINT NextMenuId() {
 }  // namespace
 
 MenuItem::MenuItem(Form& form, MenuDesign design)
-    : design_(design), form_(form), id_(NextMenuId()), checked_(design.checked), caption_(design.caption) {
+    : design_(design), form_(form), id_(NextMenuId()), checked_(design.checked), enabled_(design.enabled),
+      caption_(design.caption) {
   form.AddMenu(*this);
 }
 
 MenuItem::MenuItem(MenuItem& parent, MenuDesign design)
-    : design_(design), form_(parent.form_), id_(NextMenuId()), checked_(design.checked),
+    : design_(design), form_(parent.form_), id_(NextMenuId()), checked_(design.checked), enabled_(design.enabled),
       caption_(design.caption) {
   parent.items_.push_back(this);
 }
@@ -28,6 +29,11 @@ void MenuItem::SetChecked(bool checked) {
   checked_ = checked;
   if (HMENU bar = form_.MenuBar())
     ::CheckMenuItem(bar, id_, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
+}
+
+void MenuItem::SetEnabled(bool enabled) {
+  enabled_ = enabled;
+  if (HMENU bar = form_.MenuBar()) ::EnableMenuItem(bar, id_, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
 }
 
 void MenuItem::SetCaption(const std::string& caption) {
@@ -49,10 +55,10 @@ HMENU MenuItem::BuildPopup() const {
     if (std::strcmp(item->design_.caption, "-") == 0) {
       ::AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
     } else if (!item->items_.empty()) {
-      ::AppendMenuA(menu, MF_POPUP | (item->design_.enabled ? 0u : MF_GRAYED),
+      ::AppendMenuA(menu, MF_POPUP | (item->enabled_ ? 0u : MF_GRAYED),
                     reinterpret_cast<UINT_PTR>(item->BuildPopup()), item->design_.caption);
     } else {
-      ::AppendMenuA(menu, MF_STRING | (item->design_.enabled ? 0u : MF_GRAYED) |
+      ::AppendMenuA(menu, MF_STRING | (item->enabled_ ? 0u : MF_GRAYED) |
                               (item->checked_ ? MF_CHECKED : 0u),
                     item->id_, item->caption_.c_str());
     }

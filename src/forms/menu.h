@@ -29,6 +29,9 @@ class MenuItem {
   // Check mark and caption at run time; a menu bar already built follows at once.
   bool Checked() const { return checked_; }
   void SetChecked(bool checked);
+  // Greyed when not enabled: shown, never run by a click.
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
   const std::string& Caption() const { return caption_; }
   void SetCaption(const std::string& caption);
   UINT Id() const { return id_; }
@@ -44,6 +47,7 @@ class MenuItem {
   Form& form_;
   UINT id_;
   bool checked_;
+  bool enabled_;
   std::string caption_;
   std::vector<MenuItem*> items_;
 };

@@ -172,6 +172,7 @@ class frmMain : public forms::Form {
   void ShowHotKeys();
   void ShowStartup();
   void Tools_Open();
+  void File_Open();
   void HotKey_Press(int key);
   // The wait before a capture (delay.cpp).
   std::vector<std::pair<forms::MenuItem*, unsigned>> DelayItems();

@@ -46,6 +46,13 @@ void frmMain::mmuOpenPicture_Click() {
   if (!path.empty()) EditFiles({path});
 }
 
+// The File menu as it opens: greyed where there is nothing to paste or edit (the keys still
+// say so in a message).
+void frmMain::File_Open() {
+  mmuPastePicture.SetEnabled(picture::ClipboardHasPicture());
+  mmuEditCapture.SetEnabled(static_cast<bool>(picScreen.GetPicture()));
+}
+
 void frmMain::PastePicture() {
   picture::OpenedPicture pasted = picture::PictureFromClipboard(hwnd());
   if (!pasted.picture) {

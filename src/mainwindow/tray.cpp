@@ -94,6 +94,7 @@ bool frmMain::Form_Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& 
     return true;
   }
   if (message == WM_INITMENUPOPUP) {
+    File_Open();
     Tools_Open();
     return false;  // the menu opens as ever
   }

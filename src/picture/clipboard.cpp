@@ -69,6 +69,10 @@ bool CopyToClipboard(const Picture& picture, HWND owner) {
   return placed;
 }
 
+bool ClipboardHasPicture() {
+  return ::IsClipboardFormatAvailable(CF_DIB) || ::IsClipboardFormatAvailable(CF_DIBV5);
+}
+
 OpenedPicture PictureFromClipboard(HWND owner) {
   OpenedPicture none;
   if (!OpenClipboardSoon(owner)) {

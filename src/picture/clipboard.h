@@ -18,4 +18,8 @@ bool CopyToClipboard(const Picture& picture, HWND owner);
 // clipboard kept busy, or what is wrong with the picture.
 OpenedPicture PictureFromClipboard(HWND owner);
 
+// Whether the clipboard offers a picture of a kind that PictureFromClipboard reads (it may
+// still turn out damaged), without opening it.
+bool ClipboardHasPicture();
+
 }  // namespace picture
