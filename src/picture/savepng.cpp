@@ -284,6 +284,11 @@ class Bands {
     return ok;
   }
 
+  // A 32-bit thread starts with its stack aligned to 4 bytes, and the compressor's SSE code
+  // needs 16: the entry aligns it, as the C library's thread start does.
+#if defined(__GNUC__) && defined(__i386__)
+  __attribute__((force_align_arg_pointer))
+#endif
   static DWORD WINAPI Helper(void* bands) {
     static_cast<Bands*>(bands)->Help();
     return 0;
