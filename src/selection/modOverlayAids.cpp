@@ -95,6 +95,7 @@ std::string SizeText(const RECT& selection) {
 
 std::string PlaceText(POINT screen) { return std::to_string(screen.x) + ", " + std::to_string(screen.y); }
 
+// Not std::snprintf: MinGW's printf, which it calls, is 26 KB the program has no other use for.
 std::string ColourText(COLORREF colour) {
   static const char digits[] = "0123456789ABCDEF";
   std::string text = "#";
