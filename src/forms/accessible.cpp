@@ -41,8 +41,9 @@ class ClientObject final : public IAccessible {
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
     if (!out) return E_POINTER;
     // __uuidof, not IID_IAccessible: the 64-bit MinGW liboleacc.a has an import thunk of that
-    // name, whose code bytes a program then compares as the interface's id.
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == __uuidof(IAccessible)) {
+    // name, whose code bytes a program then compares as the interface's id. (__uuidof for the
+    // others too: libuuid.a's IID_IDispatch comes with 6 KB of other ids.)
+    if (iid == __uuidof(IUnknown) || iid == __uuidof(IDispatch) || iid == __uuidof(IAccessible)) {
       *out = static_cast<IAccessible*>(this);
       AddRef();
       return S_OK;
@@ -77,7 +78,7 @@ class ClientObject final : public IAccessible {
     if (!Alive()) return CO_E_OBJNOTCONNECTED;
     if (standard_) return standard_->get_accParent(parent);
     // The window's own object, as the system's client object answers.
-    return ::AccessibleObjectFromWindow(window_, static_cast<DWORD>(OBJID_WINDOW), IID_IDispatch,
+    return ::AccessibleObjectFromWindow(window_, static_cast<DWORD>(OBJID_WINDOW), __uuidof(IDispatch),
                                         reinterpret_cast<void**>(parent));
   }
   HRESULT STDMETHODCALLTYPE get_accChildCount(long* count) override {
@@ -91,7 +92,7 @@ class ClientObject final : public IAccessible {
     std::vector<HWND> windows = ChildWindows();
     if (child.vt != VT_I4 || child.lVal < 1 || child.lVal > static_cast<long>(windows.size())) return E_INVALIDARG;
     return ::AccessibleObjectFromWindow(windows[static_cast<size_t>(child.lVal - 1)], static_cast<DWORD>(OBJID_CLIENT),
-                                        IID_IDispatch, reinterpret_cast<void**>(out));
+                                        __uuidof(IDispatch), reinterpret_cast<void**>(out));
   }
   HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
     return Text(child, name, &AccessibleDescription::name);
@@ -192,7 +193,7 @@ class ClientObject final : public IAccessible {
       ::GetWindowRect(windows[i], &r);
       if (!::PtInRect(&r, POINT{x, y})) continue;
       IDispatch* inner = nullptr;
-      HRESULT found = ::AccessibleObjectFromWindow(windows[i], static_cast<DWORD>(OBJID_CLIENT), IID_IDispatch,
+      HRESULT found = ::AccessibleObjectFromWindow(windows[i], static_cast<DWORD>(OBJID_CLIENT), __uuidof(IDispatch),
                                                    reinterpret_cast<void**>(&inner));
       if (FAILED(found) || !inner) return found;
       child->vt = VT_DISPATCH;

@@ -9,7 +9,7 @@ Picture Picture::FromHandles(HBITMAP bitmap, HPALETTE palette) {
   desc.bmp.hbitmap = bitmap;
   desc.bmp.hpal = palette;
   Picture picture;
-  HRESULT hr = ::OleCreatePictureIndirect(&desc, IID_IDispatch, TRUE,
+  HRESULT hr = ::OleCreatePictureIndirect(&desc, __uuidof(IDispatch), TRUE,
                                           reinterpret_cast<void**>(picture.object_.put()));
   if (FAILED(hr)) {
     // Nobody owns the handles now: give them back rather than leak them.
@@ -52,7 +52,7 @@ Picture Picture::FromIcon(int id, int size, COLORREF background) {
 
 handles::ComPtr<IPicture> Picture::Ole() const {
   handles::ComPtr<IPicture> ole;
-  if (object_) object_->QueryInterface(IID_IPicture, reinterpret_cast<void**>(ole.put()));
+  if (object_) object_->QueryInterface(__uuidof(IPicture), reinterpret_cast<void**>(ole.put()));
   return ole;
 }
 

@@ -4,14 +4,12 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
-#include <system_error>
-#include <thread>
 #include <vector>
 
+#include "handles/handle.h"
 #include "picture/deflateband.h"
 #include "picture/dib.h"
 
@@ -111,11 +109,57 @@ void FailNextPngBand(int band) { g_failingBand.store(band); }
 
 namespace {
 
+// The system's lock and threads, not the standard library's: those bring the library's thread
+// and error classes into the program, 13 KB that nothing else needs.
+class Lock {
+ public:
+  void lock() { ::AcquireSRWLockExclusive(&lock_); }
+  void unlock() { ::ReleaseSRWLockExclusive(&lock_); }
+  // Lets go of the lock until `changed` is woken, then holds it again.
+  void Wait(CONDITION_VARIABLE& changed) { ::SleepConditionVariableSRW(&changed, &lock_, INFINITE, 0); }
+
+ private:
+  SRWLOCK lock_ = SRWLOCK_INIT;
+};
+
+// Holds a lock from its making to its end, or between lock() and unlock().
+class Held {
+ public:
+  explicit Held(Lock& lock) : lock_(lock) { lock_.lock(); }
+  Held(const Held&) = delete;
+  Held& operator=(const Held&) = delete;
+  ~Held() {
+    if (held_) lock_.unlock();
+  }
+  void lock() {
+    lock_.lock();
+    held_ = true;
+  }
+  void unlock() {
+    held_ = false;
+    lock_.unlock();
+  }
+  void Wait(CONDITION_VARIABLE& changed) { lock_.Wait(changed); }
+
+ private:
+  Lock& lock_;
+  bool held_ = true;
+};
+
+// The cores this process may run on.
+unsigned Cores() {
+  DWORD_PTR process = 0, system = 0;
+  unsigned cores = 0;
+  if (::GetProcessAffinityMask(::GetCurrentProcess(), &process, &system))
+    for (; process; process &= process - 1) ++cores;
+  return std::max(1u, cores);
+}
+
 // What every band is made from, and how.
 struct Rows {
   const DibReader& dib;
   const uint8_t* stored;   // the bitmap's own rows, bottom-up; nullptr: read through the system
-  std::mutex& systemLock;  // held while the system reads a band's rows
+  Lock& systemLock;        // held while the system reads a band's rows
   bool palette;
   size_t rowBytes, bpp;
   PngFilter filter;
@@ -138,7 +182,7 @@ class BandMaker {
       source = rows_.stored + static_cast<size_t>(first) * dib.Stride();
     } else {
       source_.resize(static_cast<size_t>(stored) * dib.Stride());
-      std::lock_guard<std::mutex> lock(rows_.systemLock);
+      std::lock_guard<Lock> lock(rows_.systemLock);
       if (!dib.ReadRows(first, stored, source_.data())) return false;
       source = source_.data();
     }
@@ -183,22 +227,21 @@ class Bands {
 
   void Run(unsigned threads) {
     slots_.resize(2 * static_cast<size_t>(threads));
-    std::vector<std::thread> helpers;
+    std::vector<handles::UniqueFile> helpers;
+    helpers.reserve(std::min<size_t>(threads, static_cast<size_t>(count_)));  // no failing push_back once one runs
     for (unsigned i = 1; i < threads && static_cast<int>(i) < count_; ++i) {
-      try {
-        helpers.emplace_back([this] { Help(); });
-      } catch (const std::system_error&) {
-        break;  // as many as the system gives
-      }
+      handles::UniqueFile helper(::CreateThread(nullptr, 0, Helper, this, 0, nullptr));
+      if (!helper) break;  // as many as the system gives
+      helpers.push_back(std::move(helper));
     }
     try {
       Write();
     } catch (const std::bad_alloc&) {
-      std::lock_guard<std::mutex> lock(mutex_);
+      std::lock_guard<Lock> lock(mutex_);
       failed_ = true;
     }
     Stop();
-    for (std::thread& helper : helpers) helper.join();
+    for (const handles::UniqueFile& helper : helpers) ::WaitForSingleObject(helper.get(), INFINITE);
     if (failed_ && out_.Ok()) out_.Fail(kCompressFailed);
   }
 
@@ -212,12 +255,12 @@ class Bands {
   };
 
   // Takes the next band when there is room for it; -1 when there is nothing more to take.
-  int Take(std::unique_lock<std::mutex>& lock, bool wait) {
+  int Take(Held& lock, bool wait) {
     for (;;) {
       if (failed_ || stopped_ || next_ >= count_) return -1;
       if (next_ < written_ + static_cast<int>(slots_.size())) return next_++;
       if (!wait) return -2;
-      changed_.wait(lock);
+      lock.Wait(changed_);
     }
   }
 
@@ -234,17 +277,27 @@ class Bands {
     } catch (const std::bad_alloc&) {
     }
     slot.bytes = static_cast<size_t>(rows) * (rows_.rowBytes + 1);
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<Lock> lock(mutex_);
     slot.done = ok;
     if (!ok) failed_ = true;
-    changed_.notify_all();
+    ::WakeAllConditionVariable(&changed_);
     return ok;
+  }
+
+  // A 32-bit thread starts with its stack aligned to 4 bytes, and the compressor's SSE code
+  // needs 16: the entry aligns it, as the C library's thread start does.
+#if defined(__GNUC__) && defined(__i386__)
+  __attribute__((force_align_arg_pointer))
+#endif
+  static DWORD WINAPI Helper(void* bands) {
+    static_cast<Bands*>(bands)->Help();
+    return 0;
   }
 
   void Help() {
     try {
       BandMaker maker(rows_);
-      std::unique_lock<std::mutex> lock(mutex_);
+      Held lock(mutex_);
       for (int band; (band = Take(lock, true)) >= 0;) {
         lock.unlock();
         bool ok = Make(maker, band);
@@ -252,9 +305,9 @@ class Bands {
         if (!ok) return;
       }
     } catch (const std::bad_alloc&) {
-      std::lock_guard<std::mutex> lock(mutex_);
+      std::lock_guard<Lock> lock(mutex_);
       failed_ = true;
-      changed_.notify_all();
+      ::WakeAllConditionVariable(&changed_);
     }
   }
 
@@ -262,7 +315,7 @@ class Bands {
   void Write() {
     BandMaker maker(rows_);
     uLong adler = 1;
-    std::unique_lock<std::mutex> lock(mutex_);
+    Held lock(mutex_);
     while (written_ < count_ && !failed_) {
       Slot& slot = slots_[static_cast<size_t>(written_) % slots_.size()];
       if (slot.done) {
@@ -279,7 +332,7 @@ class Bands {
         slot.done = false;
         ++written_;
         if (!ok) failed_ = true;
-        changed_.notify_all();
+        ::WakeAllConditionVariable(&changed_);
         continue;
       }
       int band = Take(lock, false);
@@ -288,23 +341,23 @@ class Bands {
         Make(maker, band);
         lock.lock();
       } else if (band == -2 || next_ >= count_) {
-        changed_.wait(lock);
+        lock.Wait(changed_);
       }
     }
   }
 
   void Stop() {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<Lock> lock(mutex_);
     stopped_ = true;
-    changed_.notify_all();
+    ::WakeAllConditionVariable(&changed_);
   }
 
   const Rows& rows_;
   const int height_, bandRows_, count_, failing_;
   NewFile& out_;
   std::vector<Slot> slots_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
+  Lock mutex_;
+  CONDITION_VARIABLE changed_ = CONDITION_VARIABLE_INIT;
   int next_ = 0, written_ = 0;
   bool failed_ = false, stopped_ = false;
 };
@@ -342,11 +395,11 @@ SaveResult SavePng(const Picture& picture, const std::string& path, const PngSet
   }
 
   if (out.Ok()) {
-    std::mutex systemLock;
+    Lock systemLock;
     // Whole bytes a pixel, as the filters count them.
     const Rows rows{dib, dib.Bits(), systemLock, palette, rowBytes, palette ? size_t{1} : size_t{3}, settings.filter};
     const int bandRows = static_cast<int>(std::clamp<size_t>(kBandBytes / (rowBytes + 1), 1, static_cast<size_t>(height)));
-    unsigned threads = settings.threads > 0 ? static_cast<unsigned>(settings.threads) : std::thread::hardware_concurrency();
+    unsigned threads = settings.threads > 0 ? static_cast<unsigned>(settings.threads) : Cores();
     Bands(rows, height, bandRows, failing, out).Run(std::max(1u, threads));
   }
   WriteChunk(out, "IEND", nullptr, 0);

@@ -1,7 +1,6 @@
 #include "selection/modOverlayAids.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <initializer_list>
 
 #include "handles/handle.h"
@@ -96,9 +95,14 @@ std::string SizeText(const RECT& selection) {
 
 std::string PlaceText(POINT screen) { return std::to_string(screen.x) + ", " + std::to_string(screen.y); }
 
+// Not std::snprintf: MinGW's printf, which it calls, is 26 KB the program has no other use for.
 std::string ColourText(COLORREF colour) {
-  char text[8];
-  std::snprintf(text, sizeof text, "#%02X%02X%02X", GetRValue(colour), GetGValue(colour), GetBValue(colour));
+  static const char digits[] = "0123456789ABCDEF";
+  std::string text = "#";
+  for (BYTE part : {GetRValue(colour), GetGValue(colour), GetBValue(colour)}) {
+    text += digits[part >> 4];
+    text += digits[part & 15];
+  }
   return text;
 }
 

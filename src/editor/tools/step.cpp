@@ -18,7 +18,10 @@ class StepMark : public MarkOf<StepMark> {
 
   void Draw(Painter& painter, const DrawContext& context) const override {
     painter.FillPolygon({Ellipse(Frame())}, Paint{style_.fill});
-    painter.Text(std::to_wstring(context.ordinal), style_.font, PixelBounds(Frame(), 0), TextAlign::Centre,
+    // Not std::to_wstring: it formats through the C library's printf, 12 KB the program has no
+    // other use for.
+    const std::string digits = std::to_string(context.ordinal);
+    painter.Text(std::wstring(digits.begin(), digits.end()), style_.font, PixelBounds(Frame(), 0), TextAlign::Centre,
                  Paint{style_.line});
   }
 
