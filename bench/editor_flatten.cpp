@@ -17,7 +17,9 @@
 // freehand line over the marks, as the window will: per pointer move, what changed is copied
 // from the composite into a frame of the window's pixels (at actual size) and the mark being
 // drawn painted over it (median and p95 per move; the frame's way to the screen not counted);
-// and dragging a 1000 x 1000 pixelate and blur area by the Select tool, the same way.
+// and dragging a 1000 x 1000 pixelate and blur area by the Select tool, the same way. Last,
+// a quarter turn of the whole picture with its marks, a crop of all but a 10-pixel border and
+// its undo, each alone and with the composite brought up to date (median per step).
 // --out writes the flattened picture, to look at.
 #include <windows.h>
 #include <ole2.h>
@@ -168,6 +170,23 @@ int main(int argc, char** argv) {
     std::printf("  dragging a 1000x1000 %-8s per move: median %.2f ms, p95 %.2f ms (%zu moves)\n",
                 editor::ToolFor(key)->name, bench::Median(moves), moves[moves.size() * 95 / 100], moves.size());
   }
+  // Turns alternate, so that the picture keeps its shape from run to run.
+  std::vector<double> turn, turnShown, crop, cropShown, uncrop, uncropShown;
+  auto step = [&](std::vector<double>& alone, std::vector<double>& shown, auto edit) {
+    const double start = bench::Now();
+    edit();
+    alone.push_back(bench::Now() - start);
+    composite.Update(*document);
+    shown.push_back(bench::Now() - start);
+  };
+  for (int run = 0; run < runs; ++run) {
+    step(turn, turnShown, [&] { document->Turn(run % 2 == 0); });
+    step(crop, cropShown, [&] { document->Crop(RECT{10, 10, document->Width() - 10, document->Height() - 10}); });
+    step(uncrop, uncropShown, [&] { document->Undo(); });
+  }
+  std::printf("  turn %.1f ms (shown %.1f)   crop %.1f ms (shown %.1f)   its undo %.1f ms (shown %.1f)\n",
+              bench::Median(turn), bench::Median(turnShown), bench::Median(crop), bench::Median(cropShown),
+              bench::Median(uncrop), bench::Median(uncropShown));
   if (!out.empty() && !picture::SavePicture(flat, out).ok) {
     std::fprintf(stderr, "could not write %s\n", out.c_str());
     return 1;

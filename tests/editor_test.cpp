@@ -374,6 +374,10 @@ TEST(EditorComposite, KeptEditByEditItIsTheFlattenedPicture) {
       {"undo", [&] { document->Undo(); }},
       {"undo", [&] { document->Undo(); }},
       {"redo", [&] { document->Redo(); }},
+      {"turn", [&] { document->Turn(true); }},
+      {"crop", [&] { document->Crop(RECT{5, 10, 100, 150}); }},
+      {"undo the crop", [&] { document->Undo(); }},
+      {"turn back", [&] { document->Turn(false); }},
       {"delete all", [&] {
          document->SelectAll();
          document->Delete(document->Selection());
@@ -812,6 +816,244 @@ TEST(EditorDocument, NoRoomForTheWorkingCopyIsToldAndLosesNothing) {
   }
   EXPECT_EQ(document->Count(), 1u);
   EXPECT_NE(Flat(*document).data, base.data);
+
+  // A turn, a crop, or the undo of one, without room for the new picture: told, and nothing
+  // changed.
+  const std::string noRoom = "There is not enough memory to edit a picture of 160 x 120 pixels.";
+  {
+    CanvasLimit limit(kWidth * kHeight - 1);
+    document->Turn(true);
+    EXPECT_EQ(document->TakeProblem(), "There is not enough memory to edit a picture of 120 x 160 pixels.");
+    EXPECT_EQ(document->Width(), kWidth);
+    EXPECT_EQ(document->Count(), 1u);
+    document->Undo();  // the rectangle
+    document->Crop(RECT{0, 0, 80, 60});
+    EXPECT_EQ(document->TakeProblem(), "");
+    EXPECT_FALSE(document->Undo());
+    EXPECT_EQ(document->TakeProblem(), noRoom);
+    EXPECT_EQ(document->Width(), 80);
+    EXPECT_TRUE(document->CanUndo());
+  }
+  EXPECT_TRUE(document->Undo());
+  EXPECT_EQ(document->TakeProblem(), "");
+  EXPECT_EQ(Flat(*document).data, base.data);
+}
+
+// The picture as its working copy holds it: every byte of each pixel, the fourth too.
+Pixels Bytes(const editor::Canvas& canvas) {
+  Pixels out{canvas.Width(), canvas.Height(), {}};
+  const editor::draw::Surface surface = canvas.Pixels();
+  for (int y = 0; y < out.height; ++y) out.data.insert(out.data.end(), surface.Row(y), surface.Row(y) + out.width);
+  return out;
+}
+
+// `pixels` turned a quarter: the top row becomes the right column (clockwise) or the left one.
+Pixels Turned(const Pixels& pixels, bool clockwise) {
+  Pixels out{pixels.height, pixels.width, {}};
+  for (int y = 0; y < out.height; ++y)
+    for (int x = 0; x < out.width; ++x)
+      out.data.push_back(clockwise ? pixels.at(y, pixels.height - 1 - x) : pixels.at(pixels.width - 1 - y, x));
+  return out;
+}
+
+Pixels Cut(const Pixels& pixels, const RECT& kept) {
+  Pixels out{kept.right - kept.left, kept.bottom - kept.top, {}};
+  for (int y = kept.top; y < kept.bottom; ++y)
+    for (int x = kept.left; x < kept.right; ++x) out.data.push_back(pixels.at(x, y));
+  return out;
+}
+
+TEST(EditorReshape, QuarterTurnsMoveEveryPixelAndUndoToTheSameBytes) {
+  // Not square, and every byte of each pixel its own, the fourth too.
+  picture::Picture capture =
+      Section(7, 4, [](int x, int y) { return static_cast<uint32_t>((x * 4 + y + 1) << 24) | PixelOf(RGB(x, y, 9)); });
+  auto document = Open(capture);
+  const Pixels start = Bytes(document->Base());
+  for (bool clockwise : {true, false}) {
+    SCOPED_TRACE(clockwise ? "clockwise" : "counter-clockwise");
+    document->Turn(clockwise);
+    ASSERT_EQ(document->Width(), 4);
+    ASSERT_EQ(document->Height(), 7);
+    const Pixels turned = Bytes(document->Base());
+    // The top left corner at the top right (clockwise) or the bottom left; all as turned.
+    EXPECT_EQ(turned.at(clockwise ? 3 : 0, clockwise ? 0 : 6), start.at(0, 0));
+    EXPECT_EQ(turned.at(clockwise ? 0 : 3, clockwise ? 6 : 0), start.at(6, 3));
+    EXPECT_EQ(turned.data, Turned(start, clockwise).data);
+    EXPECT_TRUE(document->Modified());
+    picture::Picture flat = FlatPicture(*document);
+    EXPECT_FALSE(flat.SameObject(capture));
+    EXPECT_EQ(ReadPicture(flat).data, Turned(ReadPicture(capture), clockwise).data);
+
+    // Undone by the turn back: the same bytes, and the capture itself as the picture.
+    EXPECT_TRUE(document->Undo());
+    EXPECT_EQ(Bytes(document->Base()).data, start.data);
+    EXPECT_TRUE(FlatPicture(*document).SameObject(capture));
+    EXPECT_FALSE(document->Modified());
+
+    // Four turns the same way: the same bytes again, each a step of its own.
+    for (int i = 0; i < 4; ++i) document->Turn(clockwise);
+    EXPECT_EQ(Bytes(document->Base()).data, start.data);
+    EXPECT_EQ(Flat(*document).data, ReadPicture(capture).data);
+    int steps = 0;
+    while (document->Undo()) ++steps;
+    EXPECT_EQ(steps, 4);
+    EXPECT_TRUE(document->Redo());
+    EXPECT_EQ(Bytes(document->Base()).data, turned.data);
+    EXPECT_TRUE(document->Undo());
+  }
+}
+
+TEST(EditorReshape, MarksTurnWithThePictureAndWordsStayUpright) {
+  struct Case {
+    char key;
+    std::vector<PointF> path;
+    RectF clockwise;  // the frame on the 120 x 160 picture the 160 x 120 one turns into
+  };
+  const Case cases[] = {
+      {'R', {{10, 20}, {40, 30}}, {90, 10, 100, 40}},
+      {'L', {{10, 20}, {50, 60}}, {60, 10, 100, 50}},
+      {'F', {{10, 20}, {30, 25}, {50, 60}}, {60, 10, 100, 50}},
+      {'P', {{40, 30}, {100, 50}}, {70, 40, 90, 100}},
+      {'I', {{30, 40}}, {80 - 16, 30 - 16, 80 + 16, 30 + 16}},
+      // Words keep their box about its turned middle, moved onto the picture where it fits.
+      {'T', {{10, 20}, {110, 40}}, {20, 50, 120, 70}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(1, c.key));
+    auto document = Open(MakeSection(32, kWidth, kHeight));
+    const MarkId id = document->Add(Drawn(c.key, c.path));
+    const Mark& before = *document->Find(id);
+    const std::unique_ptr<Mark> kept = before.Copy();
+    document->Turn(true);
+    EXPECT_TRUE(SameFrame(document->Find(id)->Frame(), c.clockwise));
+    // Undone by the marks as they were, not by a turn back.
+    document->Undo();
+    EXPECT_TRUE(SameFrame(document->Find(id)->Frame(), kept->Frame()));
+    EXPECT_EQ(document->Find(id)->Points().size(), kept->Points().size());
+  }
+  // A turn the other way, and a bubble: its box upright, its tail's tip turned.
+  auto document = Open(MakeSection(32, kWidth, kHeight));
+  const MarkId box = document->Add(Drawn('R', {{10, 20}, {40, 30}}));
+  const MarkId bubble = document->Add(Drawn('S', {{30, 10}, {130, 60}}));
+  ASSERT_EQ(document->Find(bubble)->Points()[2], (PointF{55, 85}));
+  document->Turn(false);
+  EXPECT_TRUE(SameFrame(document->Find(box)->Frame(), RectF{20, 120, 30, 150}));
+  const editor::Contour& points = document->Find(bubble)->Points();
+  EXPECT_TRUE(SameFrame(editor::CornersFrame(points), RectF{0, 55, 100, 105}));
+  EXPECT_EQ(points[2], (PointF{85, 105}));
+}
+
+// Marks on whole pixels come out of a turn drawn as the turned picture of them: they stay on
+// what they marked.
+TEST(EditorReshape, ATurnedDocumentFlattensAsItsPictureTurned) {
+  picture::Picture capture = MakeSection(32, kWidth, kHeight);
+  Style filled = StartStyle('R');
+  filled.filled = true;
+  filled.fill = RGB(0, 90, 250);
+  for (bool clockwise : {true, false}) {
+    auto document = Open(capture);
+    document->Add(Drawn('R', {{10, 20}, {70, 50}}, filled));
+    document->Add(Drawn('R', {{50, 40}, {150, 110}}));
+    document->Add(Drawn('D', {{100, 5}, {130, 30}}));
+    const Pixels flat = Flat(*document);
+    document->Turn(clockwise);
+    EXPECT_EQ(Flat(*document).data, Turned(flat, clockwise).data);
+    document->Turn(!clockwise);
+    EXPECT_EQ(Flat(*document).data, flat.data);
+  }
+}
+
+TEST(EditorReshape, CropKeepsTheFrameAndTheMarksOnItAndUndoBringsBackEveryByte) {
+  picture::Picture capture = MakeSection(32, kWidth, kHeight);
+  auto document = Open(capture);
+  const MarkId across = document->Add(Drawn('R', {{10, 10}, {60, 50}}));
+  const MarkId inside = document->Add(Drawn('D', {{40, 30}, {70, 60}}));
+  const MarkId away = document->Add(Drawn('E', {{130, 90}, {155, 115}}));
+  const MarkId step = document->Add(Drawn('I', {{20, 100}}));
+  const std::vector<MarkId> order{across, inside, away, step};
+  const Pixels start = Bytes(document->Base()), flat = Flat(*document);
+  const RECT kept{30, 20, 120, 80};
+
+  document->Crop(kept);
+  ASSERT_EQ(document->Width(), 90);
+  ASSERT_EQ(document->Height(), 60);
+  EXPECT_EQ(Bytes(document->Base()).data, Cut(start, kept).data);
+  // The marks where they were on the picture; those wholly cut away gone.
+  EXPECT_TRUE(SameFrame(document->Find(across)->Frame(), RectF{-20, -10, 30, 30}));
+  EXPECT_TRUE(SameFrame(document->Find(inside)->Frame(), RectF{10, 10, 40, 40}));
+  EXPECT_FALSE(document->Find(away));
+  EXPECT_FALSE(document->Find(step));
+  EXPECT_EQ(Flat(*document).data, Cut(flat, kept).data);
+
+  // Undo: every byte and every mark back, in its place on the stack.
+  EXPECT_TRUE(document->Undo());
+  EXPECT_EQ(Bytes(document->Base()).data, start.data);
+  ASSERT_EQ(document->Count(), order.size());
+  for (size_t i = 0; i < order.size(); ++i) EXPECT_EQ(document->IdAt(i), order[i]);
+  EXPECT_EQ(Flat(*document).data, flat.data);
+  EXPECT_TRUE(document->Redo());
+  EXPECT_EQ(Bytes(document->Base()).data, Cut(start, kept).data);
+  EXPECT_EQ(Flat(*document).data, Cut(flat, kept).data);
+  while (document->Undo()) {
+  }
+  EXPECT_TRUE(FlatPicture(*document).SameObject(capture));
+
+  // A frame that keeps all of the picture, or none of it, is no step; one partly off the
+  // picture keeps the part on it.
+  for (const RECT& frame : {RECT{0, 0, kWidth, kHeight}, RECT{-5, -5, kWidth + 5, kHeight + 5},
+                            RECT{kWidth, 0, kWidth + 50, 50}, RECT{10, 10, 10, 50}}) {
+    auto untouched = Open(capture);
+    untouched->Crop(frame);
+    EXPECT_FALSE(untouched->CanUndo());
+    EXPECT_EQ(untouched->Width(), kWidth);
+  }
+  auto partly = Open(capture);
+  partly->Crop(RECT{-10, 100, 50, 500});
+  EXPECT_EQ(Bytes(partly->Base()).data, Cut(start, RECT{0, 100, 50, kHeight}).data);
+}
+
+TEST(EditorInteraction, CropFrameDrawnResizedAndMovedOnThePictureThenEnterCrops) {
+  picture::Picture capture = MakeSection(32, kWidth, kHeight);
+  auto document = Open(capture);
+  editor::Interaction pointer(*document);
+  pointer.SetTool(editor::kCropKey);
+  EXPECT_EQ(pointer.ToolKey(), editor::kCropKey);
+  EXPECT_FALSE(pointer.ApplyCrop());  // nothing framed yet
+  // Drawn as a rectangle is, no further than the picture's edge.
+  pointer.Down(PointF{20.4f, 10.6f}, {});
+  pointer.Move(PointF{90, 50});
+  ASSERT_TRUE(pointer.Crop());
+  EXPECT_TRUE(SameFrame(*pointer.Crop(), RectF{20, 11, 90, 50}));
+  pointer.Up(PointF{200, 90});
+  EXPECT_TRUE(SameFrame(*pointer.Crop(), RectF{20, 11, kWidth, 90}));
+  EXPECT_EQ(document->Count(), 0u);
+  // Its bottom right grip resizes it; a drag inside moves it, stopping at the edges.
+  pointer.Down(PointF{kWidth, 90}, {});
+  pointer.Up(PointF{100, 70});
+  EXPECT_TRUE(SameFrame(*pointer.Crop(), RectF{20, 11, 100, 70}));
+  pointer.Down(PointF{50, 40}, {});
+  pointer.Up(PointF{0, 0});
+  EXPECT_TRUE(SameFrame(*pointer.Crop(), RectF{0, 0, 80, 59}));
+  // Another tool (Esc picks Select) leaves the picture as it was.
+  pointer.SetTool(0);
+  EXPECT_FALSE(pointer.Crop());
+  EXPECT_FALSE(pointer.ApplyCrop());
+  EXPECT_EQ(document->Width(), kWidth);
+  EXPECT_FALSE(document->CanUndo());
+  // A click frames nothing; Enter crops to a frame and picks Select: one step.
+  pointer.SetTool(editor::kCropKey);
+  pointer.Down(PointF{30, 30}, {});
+  pointer.Up(PointF{30, 30});
+  EXPECT_FALSE(pointer.Crop());
+  pointer.Down(PointF{10, 10}, {});
+  pointer.Up(PointF{50, 40});
+  EXPECT_TRUE(pointer.ApplyCrop());
+  EXPECT_EQ(pointer.ToolKey(), 0);
+  EXPECT_EQ(document->Width(), 40);
+  EXPECT_EQ(document->Height(), 30);
+  EXPECT_TRUE(document->Undo());
+  EXPECT_FALSE(document->CanUndo());
+  EXPECT_EQ(document->Width(), kWidth);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -528,4 +529,110 @@ TEST_F(EditorWindow, WidthKeysRestyleTheToolAndTheSelectionAndAreRemembered) {
   EXPECT_FLOAT_EQ(next.canvas.Interaction().StyleOf('R').width, editor::ToolFor('R')->start().width);
   next.Discard();
   ::RegDeleteKeyA(HKEY_CURRENT_USER, modOptions::RegistryKey);
+}
+
+// Ctrl+R and Ctrl+Shift+R turn the picture with its marks, as the screen and the title show;
+// undo turns it back; the saved picture is the turned one.
+TEST_F(EditorWindow, RotateKeysTurnThePictureWithItsMarks) {
+  Key('R');
+  Drag(20, 30, 80, 60);
+  ASSERT_EQ(Document().Count(), 1u);
+  Key('R', VK_CONTROL);
+  ASSERT_EQ(Document().Width(), kHeight);
+  ASSERT_EQ(Document().Height(), kWidth);
+  const editor::RectF frame = Document().At(0).Frame();
+  EXPECT_EQ(frame.left, kHeight - 60);
+  EXPECT_EQ(frame.top, 20);
+  EXPECT_EQ(frame.right, kHeight - 30);
+  EXPECT_EQ(frame.bottom, 80);
+  char title[128] = {};
+  ::GetWindowTextA(editor.hwnd(), title, sizeof title);
+  EXPECT_NE(std::string(title).find(" 300 x 400 "), std::string::npos) << title;
+  // What was at the bottom left is at the top left, what was at the top left at the top right.
+  Document().Select({});
+  editor.canvas.ShowChanges();
+  Pump(150);
+  ASSERT_DOUBLE_EQ(editor.canvas.View().Zoom(), 1);
+  auto shown = [&](int x, int y) {
+    const POINT at = At(static_cast<float>(x), static_cast<float>(y));
+    return ReadScreen(RECT{at.x, at.y, at.x + 1, at.y + 1}).at(0, 0);
+  };
+  EXPECT_EQ(shown(0, 0), Captured(0, kHeight - 1));
+  EXPECT_EQ(shown(kHeight - 1, 0), Captured(0, 0));
+  EXPECT_EQ(shown(100, 10), Captured(10, kHeight - 101));
+
+  Key('Z', VK_CONTROL);
+  EXPECT_EQ(Document().Width(), kWidth);
+  EXPECT_EQ(Document().At(0).Frame().left, 20);
+  // Ctrl+Shift+R: the other way.
+  INPUT keys[6] = {};
+  const WORD chord[] = {VK_CONTROL, VK_SHIFT, 'R'};
+  for (int i = 0; i < 3; ++i) {
+    keys[i].type = keys[5 - i].type = INPUT_KEYBOARD;
+    keys[i].ki.wVk = keys[5 - i].ki.wVk = chord[i];
+    keys[5 - i].ki.dwFlags = KEYEVENTF_KEYUP;
+  }
+  ::SendInput(6, keys, sizeof keys[0]);
+  Pump(120);
+  EXPECT_EQ(Document().Width(), kHeight);
+  EXPECT_EQ(Document().At(0).Frame().left, 30);
+  Key('R', VK_CONTROL);
+  Key('R', VK_CONTROL);
+  ASSERT_EQ(Document().Width(), kHeight);
+  const Pixels file = SaveAndRead();
+  ASSERT_EQ(file.width, kHeight);
+  ASSERT_EQ(file.height, kWidth);
+  // Turned clockwise once in all: each pixel outside the rectangle is the capture's, turned.
+  int unlike = 0;
+  for (int y = 0; y < file.height; ++y)
+    for (int x = 0; x < file.width; ++x)
+      unlike += !Inside(RECT{kHeight - 60, 20, kHeight - 30, 80}, x, y) && file.at(x, y) != Captured(y, kHeight - 1 - x);
+  EXPECT_EQ(unlike, 0);
+  EXPECT_NE(file.at(kHeight - 60, 50), Captured(50, 59));  // the rectangle's edge
+}
+
+// C picks Crop: a drag frames the part to keep, its grip resizes the frame, Esc leaves the
+// picture as it was and Enter crops it; undo and redo; the saved picture is the part kept.
+TEST_F(EditorWindow, CropFrameThenEnterKeepsThePartAndEscLeavesIt) {
+  Key('R');
+  Drag(100, 80, 150, 120);  // inside what is kept
+  Key('D');
+  Drag(10, 10, 40, 30);  // cut away
+  Key('C');
+  EXPECT_EQ(editor.canvas.Interaction().ToolKey(), editor::kCropKey);
+  Drag(50, 40, 250, 200);
+  ASSERT_TRUE(editor.canvas.Interaction().Crop());
+  Key(VK_ESCAPE);
+  EXPECT_EQ(editor.canvas.Interaction().ToolKey(), 0);
+  EXPECT_FALSE(editor.canvas.Interaction().Crop());
+  EXPECT_EQ(Document().Width(), kWidth);
+
+  Key('C');
+  Drag(50, 40, 250, 200);
+  Drag(250, 200, 300, 220);  // the bottom right grip
+  const std::optional<editor::RectF> frame = editor.canvas.Interaction().Crop();
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(frame->right, 300);
+  EXPECT_EQ(frame->bottom, 220);
+  Key(VK_RETURN);
+  EXPECT_EQ(editor.canvas.Interaction().ToolKey(), 0);
+  ASSERT_EQ(Document().Width(), 250);
+  ASSERT_EQ(Document().Height(), 180);
+  ASSERT_EQ(Document().Count(), 1u);
+  Key('Z', VK_CONTROL);
+  EXPECT_EQ(Document().Width(), kWidth);
+  EXPECT_EQ(Document().Count(), 2u);
+  Key('Y', VK_CONTROL);
+  ASSERT_EQ(Document().Width(), 250);
+  const RECT box = MarksBounds();
+  EXPECT_EQ(box.left, 50);
+  EXPECT_EQ(box.top, 40);
+  const Pixels file = SaveAndRead();
+  ASSERT_EQ(file.width, 250);
+  ASSERT_EQ(file.height, 180);
+  int unlike = 0;
+  for (int y = 0; y < file.height; ++y)
+    for (int x = 0; x < file.width; ++x) unlike += !Inside(box, x, y) && file.at(x, y) != Captured(x + 50, y + 40);
+  EXPECT_EQ(unlike, 0);
+  EXPECT_NE(file.at(50, 40), Captured(100, 80));  // the rectangle's corner
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "editor/reshape.h"
+
 namespace editor {
 
 namespace {
@@ -234,18 +236,59 @@ void Document::Restack(const std::vector<MarkId>& ids, bool toFront) {
 
 bool Document::Undo() {
   Commit();
-  const History::Step* step = history_.Undo(marks_);
-  if (step) Touched(step->before, step->after);
-  KeepSelectionPresent();
+  const History::Step* step = history_.Undo(marks_, base_, problem_);
+  Done(step, -1);
   return step != nullptr;
 }
 
 bool Document::Redo() {
   Commit();
-  const History::Step* step = history_.Redo(marks_);
-  if (step) Touched(step->before, step->after);
-  KeepSelectionPresent();
+  const History::Step* step = history_.Redo(marks_, base_, problem_);
+  Done(step, 1);
   return step != nullptr;
+}
+
+// After the undo (`by` -1) or redo (1) of `step`, if there was one.
+void Document::Done(const History::Step* step, int by) {
+  if (!step) return;
+  Touched(step->before, step->after);
+  if (step->reshape) {
+    reshaped_ += by;
+    changed_ = RECT{0, 0, Width(), Height()};
+  }
+  KeepSelectionPresent();
+}
+
+void Document::Turn(bool clockwise) { Reshape(std::make_unique<editor::Turn>(clockwise)); }
+
+void Document::Crop(const RECT& kept) {
+  RECT part;
+  const RECT whole{0, 0, Width(), Height()};
+  if (!::IntersectRect(&part, &kept, &whole) || ::EqualRect(&part, &whole)) return;
+  Commit();
+  std::unique_ptr<const editor::Crop> crop = editor::Crop::Of(base_, part);
+  if (!crop) {
+    problem_ = NoRoomToEdit(Width(), Height());
+    return;
+  }
+  Reshape(std::move(crop));
+}
+
+// One step: the picture changed, each mark carried with it (those no longer on it gone).
+void Document::Reshape(std::unique_ptr<const editor::Reshape> reshape) {
+  Commit();
+  std::vector<MarkId> all;
+  for (const Entry& entry : marks_) all.push_back(entry.id);
+  Snapshot before = Take(marks_, all);
+  if (!reshape->Do(base_, problem_)) return;
+  const SIZE size{Width(), Height()};
+  marks_.erase(std::remove_if(marks_.begin(), marks_.end(),
+                              [&](const Entry& entry) { return !reshape->Carry(*entry.mark, size); }),
+               marks_.end());
+  history_.Record(std::move(before), Take(marks_, all), std::move(reshape));
+  ++reshaped_;
+  changed_ = RECT{0, 0, Width(), Height()};
+  KeepSelectionPresent();
 }
 
 void Document::Touched(const Snapshot& before, const Snapshot& after) {

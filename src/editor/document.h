@@ -24,7 +24,8 @@ class Document {
   static std::unique_ptr<Document> Open(const picture::Picture& capture, std::string& problem);
 
   const picture::Picture& Capture() const { return capture_; }
-  // The capture's own pixels at 32 bits, never drawn on.
+  // The picture's own pixels at 32 bits, never drawn on: the capture's, turned and cropped
+  // as the steps done so far did.
   const Canvas& Base() const { return base_; }
   int CaptureDepth() const { return depth_; }
   int Width() const { return base_.Width(); }
@@ -56,6 +57,17 @@ class Document {
   void SetWords(MarkId id, const std::wstring& words);
   void BringToFront(const std::vector<MarkId>& ids);
   void SendToBack(const std::vector<MarkId>& ids);
+  // The whole picture turned a quarter clockwise or back, every mark with it.
+  void Turn(bool clockwise);
+  // Only `kept` of the picture is kept (what of it lies on the picture): the marks keep their
+  // places on it, those wholly cut away go. Nothing when it keeps all of the picture or none.
+  void Crop(const RECT& kept);
+  // Whether the document is the capture as it came: no marks, and no step done that changed
+  // the picture itself (turned, cropped).
+  bool IsCapture() const { return marks_.empty() && reshaped_ == 0; }
+  // Why the last turn, crop, undo or redo of one did nothing: memory ran out for the new
+  // picture (empty when none did); the document is as it was then. Emptied by the call.
+  std::string TakeProblem() { return std::exchange(problem_, std::string{}); }
 
   // A drag: the edits of `ids` from Begin to Commit are one step of the history, while each
   // shows in the marks at once (and in TakeChanged). Any other edit, Undo or Redo commits first.
@@ -97,6 +109,8 @@ class Document {
   void Restack(const std::vector<MarkId>& ids, bool toFront);
   void KeepSelectionPresent();
   void Touched(const Snapshot& before, const Snapshot& after);
+  void Reshape(std::unique_ptr<const editor::Reshape> reshape);
+  void Done(const History::Step* step, int by);
   std::vector<RECT> Hidden() const;
   bool Covered(const RECT& bounds, size_t from) const;
 
@@ -112,6 +126,8 @@ class Document {
   std::optional<Snapshot> open_;  // the marks of the drag under way as they were at its start
   std::vector<MarkId> openIds_;
   bool openChanged_ = false;
+  int reshaped_ = 0;  // the steps done that changed the picture itself
+  std::string problem_;
 };
 
 }  // namespace editor

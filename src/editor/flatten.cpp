@@ -12,7 +12,7 @@ namespace {
 
 // `drawn` (none when it could not be made) as the document's picture.
 picture::Picture AsPicture(const Document& document, Canvas drawn, std::string& problem) {
-  if (document.Count() == 0) return document.Capture();
+  if (document.IsCapture()) return document.Capture();
   picture::Picture flat;
   if (drawn) flat = std::move(drawn).ToPicture(document.CaptureDepth() == 32 ? 32 : 24);
   if (!flat) problem = NoRoomToEdit(document.Width(), document.Height());
@@ -42,7 +42,7 @@ draw::SurfacePainter PainterOver(const Canvas& canvas, const RECT& part) {
 }  // namespace
 
 picture::Picture Flatten(const Document& document, std::string& problem) {
-  if (document.Count() == 0) return document.Capture();
+  if (document.IsCapture()) return document.Capture();
   Canvas canvas = document.Base().Copy();
   if (canvas) {
     draw::SurfacePainter painter(canvas.Pixels());
@@ -65,6 +65,12 @@ Composite Composite::Of(const Document& document, std::string& problem) {
 
 RECT Composite::Update(Document& document) {
   RECT changed = document.TakeChanged();
+  if (canvas_.Width() != document.Width() || canvas_.Height() != document.Height()) {
+    // The picture turned or cropped to another size: made again whole.
+    std::string problem;
+    *this = Of(document, problem);
+    return RECT{0, 0, document.Width(), document.Height()};
+  }
   if (changed.right > changed.left && changed.bottom > changed.top) Redraw(document, changed);
   return changed;
 }
@@ -86,7 +92,7 @@ void Composite::Show(const Document& document, const Canvas& frame, const RECT& 
 }
 
 picture::Picture Composite::ToPicture(const Document& document, std::string& problem) const {
-  if (document.Count() == 0) return document.Capture();
+  if (document.IsCapture()) return document.Capture();
   return AsPicture(document, canvas_.Copy(), problem);
 }
 

@@ -30,6 +30,17 @@ struct RectF {
 
 using Contour = std::vector<PointF>;
 
+// A quarter turn of a whole picture `width` x `height` pixels (its size before the turn):
+// where each of its points goes, so that what was at the top left is at the top right
+// (clockwise) or the bottom left. Pixel corners go to pixel corners.
+struct QuarterTurn {
+  bool clockwise = true;
+  float width = 0;
+  float height = 0;
+
+  PointF operator()(PointF p) const { return clockwise ? PointF{height - p.y, p.x} : PointF{p.y, width - p.x}; }
+};
+
 // The rectangle with corners a and b, whichever way round they are.
 RectF Normalised(PointF a, PointF b);
 // The smallest rectangle holding every point; all zero for none.

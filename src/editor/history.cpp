@@ -1,6 +1,7 @@
 #include "editor/history.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace editor {
 
@@ -40,22 +41,26 @@ void Restore(MarkList& marks, const Snapshot& snapshot) {
   }
 }
 
-void History::Record(Snapshot before, Snapshot after) {
+void History::Record(Snapshot before, Snapshot after, std::unique_ptr<const Reshape> reshape) {
   steps_.resize(done_);
-  steps_.push_back(Step{std::move(before), std::move(after)});
+  steps_.push_back(Step{std::move(before), std::move(after), std::move(reshape)});
   done_ = steps_.size();
 }
 
-const History::Step* History::Undo(MarkList& marks) {
+const History::Step* History::Undo(MarkList& marks, Canvas& picture, std::string& problem) {
   if (!CanUndo()) return nullptr;
-  const Step& step = steps_[--done_];
+  const Step& step = steps_[done_ - 1];
+  if (step.reshape && !step.reshape->Undo(picture, problem)) return nullptr;
+  --done_;
   Restore(marks, step.before);
   return &step;
 }
 
-const History::Step* History::Redo(MarkList& marks) {
+const History::Step* History::Redo(MarkList& marks, Canvas& picture, std::string& problem) {
   if (!CanRedo()) return nullptr;
-  const Step& step = steps_[done_++];
+  const Step& step = steps_[done_];
+  if (step.reshape && !step.reshape->Do(picture, problem)) return nullptr;
+  ++done_;
   Restore(marks, step.after);
   return &step;
 }

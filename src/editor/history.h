@@ -1,12 +1,15 @@
 // The undo history: each step a patch of the marks it changed (their state before and after,
-// and where they stood in the stack), never a copy of the picture or of untouched marks.
+// and where they stood in the stack), never a copy of the picture or of untouched marks; a
+// step that changes the whole picture holds that change too (reshape.h).
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "editor/mark.h"
+#include "editor/reshape.h"
 
 namespace editor {
 
@@ -40,16 +43,19 @@ class History {
   struct Step {
     Snapshot before;
     Snapshot after;
+    std::unique_ptr<const Reshape> reshape;  // what it did to the whole picture; none for most
   };
 
-  // A step done: what its marks were before and are now. Redo is gone after it.
-  void Record(Snapshot before, Snapshot after);
+  // A step done: what its marks were before and are now (and what it did to the picture).
+  // Redo is gone after it.
+  void Record(Snapshot before, Snapshot after, std::unique_ptr<const Reshape> reshape = nullptr);
   bool CanUndo() const { return done_ > 0; }
   bool CanRedo() const { return done_ < steps_.size(); }
-  // Undo puts the marks of the last step done back as they were before it; Redo does it again.
-  // Each answers the step, or nullptr when there was none.
-  const Step* Undo(MarkList& marks);
-  const Step* Redo(MarkList& marks);
+  // Undo puts the marks (and `picture`) of the last step done back as they were before it;
+  // Redo does it again. Each answers the step, or nullptr when there was none or memory ran
+  // out for the picture (`problem` says so; nothing changed then).
+  const Step* Undo(MarkList& marks, Canvas& picture, std::string& problem);
+  const Step* Redo(MarkList& marks, Canvas& picture, std::string& problem);
   // How many steps are done: the same count means the same marks.
   size_t Position() const { return done_; }
 

@@ -8,7 +8,18 @@ namespace editor {
 
 void Interaction::SetTool(char key) {
   Cancel();
-  tool_ = ToolFor(key) ? key : 0;
+  ShowCrop();
+  crop_ = CropFrame{};
+  tool_ = ToolFor(key) || key == kCropKey ? key : 0;
+}
+
+bool Interaction::ApplyCrop() {
+  const RECT kept = crop_.Kept();
+  if (tool_ != kCropKey || kept.right <= kept.left) return false;
+  Cancel();
+  document_.Crop(kept);
+  SetTool(0);
+  return true;
 }
 
 Style& Interaction::StyleOf(char key) {
@@ -26,10 +37,21 @@ void Interaction::ShowBand() {
   if (band_) Show(PixelBounds(*band_, 1));
 }
 
+void Interaction::ShowCrop() {
+  if (crop_.Frame()) Show(PixelBounds(*crop_.Frame(), 1));
+}
+
 void Interaction::Down(PointF at, Modifiers modifiers) {
   Cancel();
   at = Whole(at);
   start_ = at;
+  if (tool_ == kCropKey) {
+    ShowCrop();
+    crop_.Down(at, tolerance_, SIZE{document_.Width(), document_.Height()});
+    ShowCrop();
+    mode_ = Mode::Cropping;
+    return;
+  }
   if (tool_) {
     drawing_ = MakeMark(tool_, StyleOf(tool_));
     drawing_->Start(at);
@@ -88,6 +110,11 @@ void Interaction::Move(PointF at) {
       band_ = Normalised(start_, at);
       ShowBand();
       break;
+    case Mode::Cropping:
+      ShowCrop();
+      crop_.Move(at);
+      ShowCrop();
+      break;
     case Mode::Idle:
       break;
   }
@@ -115,6 +142,10 @@ void Interaction::Up(PointF at) {
       band_.reset();
       break;
     }
+    case Mode::Cropping:
+      ShowCrop();
+      crop_.Up();
+      break;
     case Mode::Idle:
       break;
   }
@@ -126,6 +157,7 @@ void Interaction::Cancel() {
   drawing_.reset();
   ShowBand();
   band_.reset();
+  if (mode_ == Mode::Cropping) crop_.Up();  // the frame stays where it got to
   document_.Commit();
   mode_ = Mode::Idle;
 }

@@ -7,7 +7,8 @@
 // of the history. With no tool (Select), a press on a selected mark's grip resizes it, on a
 // mark selects it (Shift adds or takes it away) and a drag moves the selection; on the bare
 // picture a drag selects the marks wholly inside its band. A move or a resize is one step,
-// however many pointer moves it took. Points are taken to whole pixels, so that a shape's
+// however many pointer moves it took. With Crop, a drag sets the crop frame (cropframe.h)
+// and ApplyCrop crops the picture to it. Points are taken to whole pixels, so that a shape's
 // straight edges fall between pixels.
 #pragma once
 
@@ -18,12 +19,16 @@
 #include <optional>
 #include <utility>
 
+#include "editor/cropframe.h"
 #include "editor/document.h"
 #include "editor/geometry.h"
 #include "editor/mark.h"
 #include "editor/style.h"
 
 namespace editor {
+
+// The key that picks Crop: a tool of the pointer, though it makes no mark.
+constexpr char kCropKey = 'C';
 
 struct Modifiers {
   bool shift = false;
@@ -33,7 +38,8 @@ class Interaction {
  public:
   explicit Interaction(Document& document) : document_(document) {}
 
-  // The tool of `key` ('R', 'E', ...), or 0 for Select; a key that picks no tool picks Select.
+  // The tool of `key` ('R', 'E', ..., kCropKey), or 0 for Select; a key that picks no tool
+  // picks Select. A crop frame goes with its tool.
   void SetTool(char key);
   char ToolKey() const { return tool_; }
   // Each tool's style, from the tool table's until changed.
@@ -53,14 +59,19 @@ class Interaction {
   // What the window draws over the composite.
   const Mark* Drawing() const { return drawing_.get(); }
   std::optional<RectF> Band() const { return band_; }
+  const std::optional<RectF>& Crop() const { return crop_.Frame(); }
+  // Enter with Crop: the picture cropped to the frame (one step of the history), then Select;
+  // false, and nothing changed, without a frame.
+  bool ApplyCrop();
   // The pixels where those changed since the last call; empty for none.
   RECT TakeChanged() { return std::exchange(changed_, RECT{}); }
 
  private:
-  enum class Mode { Idle, Drawing, Moving, Resizing, Banding };
+  enum class Mode { Idle, Drawing, Moving, Resizing, Banding, Cropping };
   static PointF Whole(PointF p);
   void Show(const RECT& pixels) { changed_ = Union(changed_, pixels); }
   void ShowBand();
+  void ShowCrop();
 
   Document& document_;
   char tool_ = 0;
@@ -69,6 +80,7 @@ class Interaction {
   Mode mode_ = Mode::Idle;
   std::unique_ptr<Mark> drawing_;
   std::optional<RectF> band_;
+  CropFrame crop_;
   PointF start_;
   PointF moved_;           // how far a move has taken the selection so far
   MarkId resizing_ = 0;

@@ -1,5 +1,6 @@
 #include "editor/mark.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace editor {
@@ -27,6 +28,26 @@ void Mark::Reframe(const RectF& from, const RectF& to) {
 void Mark::Offset(float dx, float dy) {
   RectF from = Frame();
   Reframe(from, RectF{from.left + dx, from.top + dy, from.right + dx, from.bottom + dy});
+}
+
+void Mark::Turn(const QuarterTurn& turn) {
+  for (PointF& p : points_) p = turn(p);
+}
+
+void Mark::TurnUpright(const QuarterTurn& turn) {
+  if (points_.size() < 2) return Turn(turn);
+  const RectF frame = CornersFrame(points_);
+  const PointF middle = turn(PointF{(frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2});
+  // On the turned picture (as wide as the picture was high) where it fits there.
+  auto onPicture = [](float from, float size, float picture) {
+    from = std::round(from);
+    return size <= picture ? std::clamp(from, 0.0f, picture - size) : from;
+  };
+  const PointF corner{onPicture(middle.x - frame.Width() / 2, frame.Width(), turn.height),
+                      onPicture(middle.y - frame.Height() / 2, frame.Height(), turn.width)};
+  points_[0] = corner;
+  points_[1] = PointF{corner.x + frame.Width(), corner.y + frame.Height()};
+  for (size_t i = 2; i < points_.size(); ++i) points_[i] = turn(points_[i]);
 }
 
 bool Mark::SetWords(const std::wstring&) { return false; }

@@ -53,6 +53,9 @@ class Mark {
   virtual RectF Frame() const;
   virtual void Reframe(const RectF& from, const RectF& to);
   void Offset(float dx, float dy);
+  // The whole picture turned: the mark goes with what it marks. Its shape turns with it,
+  // unless its words must stay upright (TurnUpright).
+  virtual void Turn(const QuarterTurn& turn);
 
   const Style& GetStyle() const { return style_; }
   void SetStyle(const Style& style) { style_ = style; }
@@ -65,6 +68,10 @@ class Mark {
  protected:
   Mark(const Mark&) = default;
   Mark& operator=(const Mark&) = default;
+  // A turn for a mark whose words cannot lie on their side: the frame of its first two points
+  // keeps its size about its turned middle, on whole pixels and on the picture where it fits;
+  // any further point turns.
+  void TurnUpright(const QuarterTurn& turn);
 
   Style style_;
   Contour points_;  // the mark's defining points: two corners of a frame, a line's ends, a path

@@ -56,6 +56,7 @@ bool EditorCanvas::Open(const picture::Picture& picture, std::string& problem) {
   interaction_ = std::make_unique<editor::Interaction>(*document_);
   view_ = editor::View{};
   shownSelection_ = RECT{};
+  shownSize_ = PictureSize();
   Relayout();
   return true;
 }
@@ -104,7 +105,12 @@ void EditorCanvas::ShowChanges() {
     changed = editor::Union(changed, editor::Union(grips, shownSelection_));
     shownSelection_ = grips;
   }
-  if (!Empty(changed) && hwnd_) {
+  const SIZE size = PictureSize();
+  if (size.cx != shownSize_.cx || size.cy != shownSize_.cy) {
+    // Turned or cropped: the view kept on the picture, the bars set, all of it shown again.
+    shownSize_ = size;
+    Relayout();
+  } else if (!Empty(changed) && hwnd_) {
     RECT area = ClientArea(changed);
     ::InvalidateRect(hwnd_, &area, FALSE);
   }
@@ -390,7 +396,7 @@ void EditorCanvas::DrawPicture(const editor::draw::Surface& out, const RECT& are
   editor::draw::ShowZoomed(zoomed, source->Pixels(), at, area, out);
 }
 
-// The selected marks' frames with their grips, and the band being dragged.
+// The selected marks' frames with their grips, the band being dragged and the crop frame.
 void EditorCanvas::DrawSelection(HDC dc) {
   handles::UniquePen dotted(::CreatePen(PS_DOT, 1, RGB(0, 0, 0)));
   handles::Selection pen(dc, dotted.get());
@@ -405,10 +411,7 @@ void EditorCanvas::DrawSelection(HDC dc) {
   };
   if (std::optional<editor::RectF> band = interaction_->Band()) outline(*band);
   const int half = GripSize() / 2;
-  for (editor::MarkId id : document_->Selection()) {
-    const editor::Mark* mark = document_->Find(id);
-    if (!mark) continue;
-    const editor::RectF frame = mark->Frame();
+  auto gripped = [&](const editor::RectF& frame) {
     outline(frame);
     for (int grip = 0; grip < editor::kGrips; ++grip) {
       const editor::PointF at = view_.ToClient(editor::GripPoint(frame, grip));
@@ -418,5 +421,8 @@ void EditorCanvas::DrawSelection(HDC dc) {
       ::InflateRect(&square, -1, -1);
       ::FillRect(dc, &square, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
     }
-  }
+  };
+  for (editor::MarkId id : document_->Selection())
+    if (const editor::Mark* mark = document_->Find(id)) gripped(mark->Frame());
+  if (const std::optional<editor::RectF>& crop = interaction_->Crop()) gripped(*crop);
 }

@@ -84,6 +84,7 @@ class EditorCanvas : public forms::Windowed {
   std::unique_ptr<editor::Interaction> interaction_;
   editor::View view_;
   RECT shownSelection_{};  // the picture pixels the grips were last drawn around
+  SIZE shownSize_{};       // the picture's size when it was last shown
   bool dragging_ = false;
   editor::MarkId typing_ = 0;  // the mark that typed words go into; 0 for none
 };

@@ -62,12 +62,16 @@ frmEditor::frmEditor()
               [this, key] { PickTool(key); });
     toolKeys_.push_back(key);
   }
+  AddButton("Crop", "Crop (C, then Enter)", BS_PUSHLIKE | BS_CHECKBOX, [this] { PickTool(editor::kCropKey); });
+  toolKeys_.push_back(editor::kCropKey);
   const Command commands[] = {
       {"Undo", "Undo (Ctrl+Z)", [this] { canvas.Document().Undo(), Edited(); }},
       {"Redo", "Redo (Ctrl+Y)", [this] { canvas.Document().Redo(), Edited(); }},
       {"Delete", "Delete (Del)", [this] { Delete(); }},
       {"Front", "Bring to Front (Page Up)", [this] { Restack(true); }},
       {"Back", "Send to Back (Page Down)", [this] { Restack(false); }},
+      {"Rotate Left", "Rotate Left (Ctrl+Shift+R)", [this] { Turn(false); }},
+      {"Rotate Right", "Rotate Right (Ctrl+R)", [this] { Turn(true); }},
       {"-", "Zoom Out (Ctrl+Minus)", [this] { ZoomStep(false); }},
       {"+", "Zoom In (Ctrl+Plus)", [this] { ZoomStep(true); }},
       {"Fit", "Fit in the Window (Ctrl+0)", [this] { canvas.Fit(); }},
@@ -294,8 +298,29 @@ void frmEditor::PickTool(char key) {
   ShowState();
 }
 
-// After an edit from a key or a button: the changed pixels shown again, the buttons' state.
-void frmEditor::Edited() { canvas.ShowChanges(); }
+// After an edit from a key or a button: the changed pixels shown again, the buttons' state,
+// and why a step that changes the whole picture could not be taken.
+void frmEditor::Edited() {
+  canvas.ShowChanges();
+  const std::string problem = canvas.Document().TakeProblem();
+  if (!problem.empty()) forms::MsgBox(problem, MB_OK | MB_ICONEXCLAMATION, kTitle);
+}
+
+// The whole picture a quarter turn either way; a crop frame being set is dropped with it.
+void frmEditor::Turn(bool clockwise) {
+  canvas.CancelDrag();
+  if (canvas.Interaction().ToolKey() == editor::kCropKey) canvas.Interaction().SetTool(editor::kCropKey);
+  canvas.Document().Turn(clockwise);
+  Edited();
+}
+
+// Enter with Crop: the picture cropped to the frame; false without one.
+bool frmEditor::ApplyCrop() {
+  canvas.CancelDrag();
+  if (!canvas.Interaction().ApplyCrop()) return false;
+  Edited();
+  return true;
+}
 
 void frmEditor::Delete() {
   editor::Document& document = canvas.Document();
@@ -416,6 +441,7 @@ bool frmEditor::Form_KeyPreview(const MSG& msg) {
       case 'S': Save(); return true;
       case 'C': CopyPicture(); return true;
       case 'A': canvas.Document().SelectAll(), PickTool(0), Edited(); return true;
+      case 'R': Turn(!shift); return true;
       case VK_OEM_PLUS: case VK_ADD: ZoomStep(true); return true;
       case VK_OEM_MINUS: case VK_SUBTRACT: ZoomStep(false); return true;
       case '0': case VK_NUMPAD0: canvas.Fit(); return true;
@@ -429,6 +455,7 @@ bool frmEditor::Form_KeyPreview(const MSG& msg) {
       if (canvas.Dragging()) canvas.CancelDrag(); else PickTool(0);
       return true;
     case VK_DELETE: Delete(); return true;
+    case VK_RETURN: return ApplyCrop();
     case VK_LEFT: Nudge(-step, 0); return true;
     case VK_RIGHT: Nudge(step, 0); return true;
     case VK_UP: Nudge(0, -step); return true;
@@ -440,7 +467,7 @@ bool frmEditor::Form_KeyPreview(const MSG& msg) {
     default: break;
   }
   if (key < 'A' || key > 'Z' || shift) return false;
-  if (editor::ToolFor(static_cast<char>(key))) {
+  if (editor::ToolFor(static_cast<char>(key)) || key == editor::kCropKey) {
     PickTool(static_cast<char>(key));
     return true;
   }

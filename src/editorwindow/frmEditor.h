@@ -67,6 +67,8 @@ class frmEditor : public forms::Form {
   void ShowState();
   void Delete();
   void Restack(bool toFront);
+  void Turn(bool clockwise);
+  bool ApplyCrop();
   void Nudge(int dx, int dy);
   void Restyle(const std::function<void(editor::Style&)>& change);
   void ChooseColour();

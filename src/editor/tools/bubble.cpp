@@ -32,6 +32,7 @@ class BubbleMark : public MarkOf<BubbleMark> {
                  Paint{style_.line});
   }
 
+  void Turn(const QuarterTurn& turn) override { TurnUpright(turn); }
   RECT Bounds() const override { return PixelBounds(BoundingBox(points_), 1); }
 
   bool Hit(PointF at, float tolerance) const override {

@@ -27,6 +27,7 @@ class TextMark : public MarkOf<TextMark> {
     painter.Text(words_, style_.font, Bounds(), TextAlign::Left, Paint{style_.line});
   }
 
+  void Turn(const QuarterTurn& turn) override { TurnUpright(turn); }
   RECT Bounds() const override { return PixelBounds(CornersFrame(points_), 0); }
   bool Hit(PointF at, float tolerance) const override { return Inset(CornersFrame(points_), -tolerance).Contains(at); }
 
