@@ -44,7 +44,7 @@ using UniquePen = UniqueHandle<HPEN, ::DeleteObject>;
 using UniqueRegion = UniqueHandle<HRGN, ::DeleteObject>;
 using UniqueMenu = UniqueHandle<HMENU, ::DestroyMenu>;
 using UniqueIcon = UniqueHandle<HICON, ::DestroyIcon>;
-// A file or device; CreateFile's INVALID_HANDLE_VALUE must not be kept in one.
+// A kernel object: a file, a device, a thread; CreateFile's INVALID_HANDLE_VALUE must not be kept in one.
 using UniqueFile = UniqueHandle<HANDLE, ::CloseHandle>;
 // The files of a drop (WM_DROPFILES), given back to the system once read.
 using UniqueDrop = UniqueHandle<HDROP, ::DragFinish>;
