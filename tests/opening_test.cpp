@@ -120,6 +120,14 @@ TEST_F(Opening, DroppedFilesOpenAnEditorEachAndSaveWritesANewCapture) {
   ASSERT_EQ(form.OpenEditors().size(), 2u);
   EXPECT_EQ(Differing(Shown(0), 120, 80, First), 0);
   EXPECT_EQ(Differing(Shown(1), 90, 70, Second), 0);
+  // Each editor's title names its file.
+  auto title = [&](size_t editor) {
+    char text[128] = {};
+    ::GetWindowTextA(form.OpenEditors().at(editor)->hwnd(), text, sizeof text);
+    return std::string(text);
+  };
+  EXPECT_EQ(title(0), "Vellamoor Pictorel - first.png - 120 x 80 - 100%");
+  EXPECT_EQ(title(1), "Vellamoor Pictorel - second.bmp - 90 x 70 - 100%");
   EXPECT_TRUE(form.picScreen.GetPicture().SameObject(before)) << "the preview waits for a save";
 
   Drop(form.OpenEditors()[1]->hwnd(), {png});

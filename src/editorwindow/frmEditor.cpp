@@ -106,7 +106,8 @@ void frmEditor::AddButton(const char* caption, const std::string& tip, DWORD sty
   tips_.push_back(tip);
 }
 
-bool frmEditor::Open(const picture::Picture& picture, Source source, HMONITOR monitor, std::string& problem) {
+bool frmEditor::Open(const picture::Picture& picture, Source source, HMONITOR monitor, std::string& problem,
+                     const std::string& name) {
   Load();
   if (!hwnd() || !canvas.Open(picture, problem)) {
     if (problem.empty()) problem = "The editor's window could not be made.";
@@ -114,6 +115,7 @@ bool frmEditor::Open(const picture::Picture& picture, Source source, HMONITOR mo
     return false;
   }
   source_ = source;
+  name_ = name;
   everSaved_ = false;
   discarding_ = false;
   canvas.Interaction().SetTool(0);
@@ -409,7 +411,8 @@ void frmEditor::ShowState() {
     HWND button = buttons_[toolKeys_.size() + i]->hwnd();
     if ((::IsWindowEnabled(button) != FALSE) != enabled[i]) ::EnableWindow(button, enabled[i]);
   }
-  const std::wstring title = forms::Widen(std::string(kTitle) + " - " + std::to_string(document.Width()) + " x " +
+  const std::wstring title = forms::Widen(std::string(kTitle) + " - " + (name_.empty() ? "" : name_ + " - ") +
+                                          std::to_string(document.Width()) + " x " +
                                           std::to_string(document.Height()) + " - " +
                                           std::to_string(static_cast<int>(canvas.View().Zoom() * 100 + 0.5)) + "%");
   wchar_t shown[128] = {};

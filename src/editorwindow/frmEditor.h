@@ -27,8 +27,10 @@ class frmEditor : public forms::Form {
 
   // Shows the editor on `picture`, on `monitor`: the whole picture where it fits the
   // monitor's work area, zoomed out to fit where it does not. False, with `problem` saying
-  // why, when the picture's working copy cannot be made; nothing shows then.
-  bool Open(const picture::Picture& picture, Source source, HMONITOR monitor, std::string& problem);
+  // why, when the picture's working copy cannot be made; nothing shows then. `name` (a file's
+  // name) goes in the title, so that editors on several files tell which is which.
+  bool Open(const picture::Picture& picture, Source source, HMONITOR monitor, std::string& problem,
+            const std::string& name = {});
 
   // Writes the picture as it is (every mark in it); answers whether it was written. A write
   // that fails has told the user why; the editor then stays open with its marks.
@@ -77,6 +79,7 @@ class frmEditor : public forms::Form {
   int LayOut(int width, bool place);
 
   Source source_ = Source::NewCapture;
+  std::string name_;
   bool everSaved_ = false;
   bool discarding_ = false;
   std::vector<std::unique_ptr<forms::ButtonBase>> buttons_;

@@ -41,7 +41,8 @@ void frmMain::EditPreview() {
   OpenEditor(picture, frmEditor::Source::Preview, MonitorInUse());
 }
 
-bool frmMain::OpenEditor(const picture::Picture& picture, frmEditor::Source source, HMONITOR monitor) {
+bool frmMain::OpenEditor(const picture::Picture& picture, frmEditor::Source source, HMONITOR monitor,
+                         const std::string& name) {
   // Editors closed since the last opening are let go here, outside their own handlers.
   editors_.erase(std::remove_if(editors_.begin(), editors_.end(), [](const auto& e) { return !e->Loaded(); }),
                  editors_.end());
@@ -52,7 +53,7 @@ bool frmMain::OpenEditor(const picture::Picture& picture, frmEditor::Source sour
     EditFiles(paths, ::MonitorFromWindow(dropped->hwnd(), MONITOR_DEFAULTTONEAREST));
   };
   std::string problem;
-  if (!editor->Open(picture, source, monitor, problem)) {
+  if (!editor->Open(picture, source, monitor, problem, name)) {
     forms::MsgBox(problem, MB_OK | MB_ICONEXCLAMATION, kTitle);
     return false;
   }

@@ -189,7 +189,8 @@ class frmMain : public forms::Form {
   void EditFiles(const std::vector<std::string>& paths, HMONITOR monitor);
   bool Opening_Message(UINT message, LPARAM lParam);
   // The editors (editing.cpp).
-  bool OpenEditor(const picture::Picture& picture, frmEditor::Source source, HMONITOR monitor);
+  bool OpenEditor(const picture::Picture& picture, frmEditor::Source source, HMONITOR monitor,
+                  const std::string& name = {});
   bool SaveEdited(const picture::Picture& picture);
   bool CloseEditors(bool ask);
   HMONITOR MonitorInUse() const;

@@ -72,7 +72,8 @@ void frmMain::EditFiles(const std::vector<std::string>& paths, HMONITOR monitor)
       forms::MsgBox(opened.problem, MB_OK | MB_ICONEXCLAMATION, kTitle);
       continue;
     }
-    if (!OpenEditor(opened.picture, frmEditor::Source::Preview, monitor)) return;  // told; no room for more
+    const std::string name = path.substr(path.find_last_of("\\/") + 1);  // the whole path when no folder
+    if (!OpenEditor(opened.picture, frmEditor::Source::Preview, monitor, name)) return;  // told; no room for more
   }
 }
 

@@ -428,10 +428,13 @@ std::string Place(const char* name) {
 TempFolder::TempFolder() {
   char base[MAX_PATH] = {};
   ::GetTempPathA(MAX_PATH, base);
+  // A folder no one has: Wine gives a new process the id of one that has ended, and a test
+  // program ended by its watchdog leaves its folders behind, files and all.
   static int serial = 0;
-  path_ = std::string(base) + "pictorel-test-" + std::to_string(::GetCurrentProcessId()) + "-" +
-          std::to_string(++serial);
-  ::CreateDirectoryA(path_.c_str(), nullptr);
+  do {
+    path_ = std::string(base) + "pictorel-test-" + std::to_string(::GetCurrentProcessId()) + "-" +
+            std::to_string(++serial);
+  } while (!::CreateDirectoryA(path_.c_str(), nullptr) && ::GetLastError() == ERROR_ALREADY_EXISTS);
 }
 
 TempFolder::~TempFolder() {
