@@ -9,8 +9,8 @@ namespace editor::draw {
 
 namespace {
 
-// The picture pixels [from, to) under window pixels [first, last) along one axis, each a run
-// of at least one pixel, cut to the picture's `size`; `to` <= `from` where none shows.
+// Along one axis, the picture pixels [from, to) under one window pixel: at least one, cut to
+// the picture's `size`; `to` <= `from` where the window pixel shows none of the picture.
 struct Span {
   int from, to;
 };
