@@ -32,8 +32,10 @@ n=$(differs_from_screen "$out/capture0.bmp" 300x140+0+620)
 main_visible || fail "the main window did not come back after Ctrl+Print Screen"
 pass "Ctrl+Print Screen captures the entire screen"
 
-# The clipboard, read by another program through X: the capture's own pixels.
-xclip -selection clipboard -t image/bmp -o >"$work/clip.bmp" 2>/dev/null || fail "no bitmap on the clipboard"
+# The clipboard, read by another program through X: the capture's own pixels. Wine offers
+# its clipboard to X in a moment of its own, so the read is tried for up to 5 s.
+clip_bitmap() { xclip -selection clipboard -t image/bmp -o >"$work/clip.bmp" 2>/dev/null; }
+wait_for 5 clip_bitmap || fail "no bitmap on the clipboard within 5 s"
 n=$(differing "$work/clip.bmp" "$out/capture0.bmp")
 [ "$n" = 0 ] || fail "the clipboard's bitmap differs from the file in $n pixels"
 pass "the capture is on the clipboard, as another program reads it"

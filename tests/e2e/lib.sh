@@ -189,6 +189,8 @@ option_automatic=(430 225)
 name_box=(444 268)
 select_folder=(451 300)
 
+clipboard_holds() { [ "$(probe clipboard)" = "$1" ]; }
+
 set_name() {  # the sequence name, typed as a user would (pasted, outside the keyboard's map)
   click_at "${name_box[@]}"
   keyboard_to "$main"
@@ -199,7 +201,10 @@ set_name() {  # the sequence name, typed as a user would (pasted, outside the ke
     # xdotool types a character outside the keyboard's map through a key that it maps to it
     # first, and Wine may take the key before it has seen the new map: characters are lost.
     # A user with another script pastes the name, or has a keyboard of that script.
+    # Wine takes X's clipboard over in a moment of its own: a paste before that pastes nothing.
     printf '%s' "$1" | xclip -selection clipboard >/dev/null 2>&1
+    wait_for 5 clipboard_holds "$1" ||
+      fail "Wine's clipboard did not come to hold \"$1\" within 5 s (it holds \"$(probe clipboard)\")"
     xdotool key ctrl+v
   fi
   sleep 0.2

@@ -8,6 +8,8 @@
 //                           controls too: what a stalled script reports
 //   probe accessible TITLE  what a screen reader reads of the top-level window of that title:
 //                           each object under its client area as "role<TAB>name", depth first
+//   probe clipboard         the text on Wine's clipboard, in UTF-8; fails while there is none
+//                           or another program has the clipboard open
 // Built for the program's own architecture: the tree's record is read in its process.
 #include <windows.h>
 
@@ -148,6 +150,26 @@ int main(int argc, char** argv) {
     ::CoUninitialize();
     return 0;
   }
-  std::fprintf(stderr, "usage: probe foreground | probe selection WINDOW | probe windows | probe accessible TITLE\n");
+  if (argc == 2 && std::strcmp(argv[1], "clipboard") == 0) {
+    if (!::OpenClipboard(nullptr)) return 1;
+    std::string text;
+    if (HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
+      if (const auto* words = static_cast<const wchar_t*>(::GlobalLock(data))) {
+        const int bytes = ::WideCharToMultiByte(CP_UTF8, 0, words, -1, nullptr, 0, nullptr, nullptr);
+        if (bytes > 1) {
+          text.resize(static_cast<size_t>(bytes));
+          ::WideCharToMultiByte(CP_UTF8, 0, words, -1, text.data(), bytes, nullptr, nullptr);
+          text.resize(static_cast<size_t>(bytes - 1));
+        }
+        ::GlobalUnlock(data);
+      }
+    }
+    ::CloseClipboard();
+    if (text.empty()) return 1;
+    std::printf("%s\n", text.c_str());
+    return 0;
+  }
+  std::fprintf(stderr, "usage: probe foreground | probe selection WINDOW | probe windows | probe accessible TITLE"
+                       " | probe clipboard\n");
   return 2;
 }
