@@ -6,30 +6,11 @@
 # so a second run makes the same pictures.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-[ -f build/i686/bin/vmPictorel.exe ] || bash tools/build.sh i686
-app=/tmp/pictorel-editor-shots/Captures
-rm -rf /tmp/pictorel-editor-shots
-mkdir -p "$app" docs
-source tools/display.sh
-start_display 1280x1024x24
-export DISPLAY=$display
-source tools/wine-env.sh tests
-key='HKCU\Control Panel\Desktop'
-cleanup() {
-  wine reg add "$key" /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1 || true
-  wineserver -k >/dev/null 2>&1 || true
-  sleep 0.3
-  stop_display
-  rm -rf /tmp/pictorel-editor-shots
-}
-trap cleanup EXIT
-wineserver -k >/dev/null 2>&1 || true
-wine reg delete 'HKCU\Software\Vellamoor\Pictorel' /f >/dev/null 2>&1 || true
-cp build/i686/bin/vmPictorel.exe build/i686/bin/camera.wav "$app/"
+source tools/shots.sh editor-shots
 
 # The picture marked up: a settings page as a user might capture it, with a line that must
 # not be shown (the key that the pixelate area hides).
-picture=$app/../settings.png
+picture=$shots/settings.png
 convert -size 640x400 gradient:'#f4f6f9-#dfe5ee' \
   -fill '#2b579a' -draw 'rectangle 0,0 640,44' \
   -fill white -pointsize 20 -annotate +18+30 'Account settings' \
@@ -49,7 +30,7 @@ convert -size 640x400 gradient:'#f4f6f9-#dfe5ee' \
 # shot DPI FILE: the editor on the picture at DPI with one mark of each tool.
 shot() {
   local dpi=$1 file=$2
-  wine reg add "$key" /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+  set_dpi "$dpi"
   (cd "$app" && wine ./vmPictorel.exe /edit 'Z:\tmp\pictorel-editor-shots\settings.png' >/dev/null 2>&1 &)
   local editor
   editor=$(xdotool search --sync --onlyvisible --name '^Vellamoor Pictorel - ' | head -1)
@@ -60,11 +41,11 @@ shot() {
   sleep 0.3
   # Where the picture's top-left pixel shows: the first pixel of its title bar's blue, down a
   # column inside the window and then along that row.
-  import -window root "$app/../screen.png"
+  import -window root "$shots/screen.png"
   local oy ox
-  oy=$(convert "$app/../screen.png" -crop "1x${eh}+$((ex + ew / 2))+${ey}" +repage txt:- |
+  oy=$(convert "$shots/screen.png" -crop "1x${eh}+$((ex + ew / 2))+${ey}" +repage txt:- |
          awk -F'[,:]' '!n && /#2B579A/{print $2; n = 1}')
-  ox=$(convert "$app/../screen.png" -crop "${ew}x1+${ex}+$((ey + oy))" +repage txt:- |
+  ox=$(convert "$shots/screen.png" -crop "${ew}x1+${ex}+$((ey + oy))" +repage txt:- |
          awk -F'[,:]' '!n && /#2B579A/{print $1; n = 1}')
   [ -n "$oy" ] && [ -n "$ox" ] || { echo "the picture is not on the screen" >&2; exit 1; }
   ox=$((ex + ox)) oy=$((ey + oy))

@@ -5,32 +5,13 @@
 #   docs/screenshot-keyboard-focus.png
 set -euo pipefail
 cd "$(dirname "$0")/.."
-[ -f build/i686/bin/vmPictorel.exe ] || bash tools/build.sh i686
-app=/tmp/pictorel-scales/Captures
-rm -rf /tmp/pictorel-scales
-mkdir -p "$app" docs
-source tools/display.sh
-start_display 1280x1024x24
-export DISPLAY=$display
-source tools/wine-env.sh tests
-key='HKCU\Control Panel\Desktop'
-cleanup() {
-  wine reg add "$key" /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1 || true
-  wineserver -k >/dev/null 2>&1 || true
-  sleep 0.3
-  stop_display
-  rm -rf /tmp/pictorel-scales
-}
-trap cleanup EXIT
-wineserver -k >/dev/null 2>&1 || true
-wine reg delete 'HKCU\Software\Vellamoor\Pictorel' /f >/dev/null 2>&1 || true
-cp build/i686/bin/vmPictorel.exe build/i686/bin/camera.wav "$app/"
+source tools/shots.sh scales
 
 # shot DPI FILE [KEYS...]: the window as it opens at DPI, after KEYS if any.
 shot() {
   local dpi=$1 file=$2
   shift 2
-  wine reg add "$key" /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+  set_dpi "$dpi"
   (cd "$app" && wine ./vmPictorel.exe >/dev/null 2>&1 &)
   local main
   main=$(xdotool search --sync --onlyvisible --name '^Vellamoor Pictorel$' | head -1)
