@@ -121,6 +121,12 @@ int main(int argc, char** argv) {
   editor::Canvas frame = composite.Pixels().Copy();
   if (!frame) return 1;
   editor::Interaction pointer(*document);
+  // The frame shown again where things changed, box by box as the window repaints them.
+  auto showChanges = [&](const editor::Mark* drawing) {
+    std::vector<RECT> changed = pointer.TakeChanged();
+    changed.push_back(composite.Update(*document));
+    for (const RECT& area : changed) composite.Show(*document, frame, area, drawing);
+  };
   for (char key : {'R', 'A', 'F'}) {
     pointer.SetTool(key);
     std::vector<double> moves;
@@ -131,8 +137,7 @@ int main(int argc, char** argv) {
       at = editor::PointF{at.x + 7, at.y + 3};
       const double start = bench::Now();
       pointer.Move(at);
-      RECT changed = editor::Union(pointer.TakeChanged(), composite.Update(*document));
-      composite.Show(*document, frame, changed, pointer.Drawing());
+      showChanges(pointer.Drawing());
       moves.push_back(bench::Now() - start);
     }
     pointer.Cancel();
@@ -159,8 +164,7 @@ int main(int argc, char** argv) {
       at = editor::PointF{at.x + 3, at.y + (i % 2 ? 1.0f : 2.0f)};
       const double start = bench::Now();
       pointer.Move(at);
-      RECT changed = editor::Union(pointer.TakeChanged(), composite.Update(*document));
-      composite.Show(*document, frame, changed, nullptr);
+      showChanges(nullptr);
       moves.push_back(bench::Now() - start);
     }
     pointer.Up(at);

@@ -6,7 +6,9 @@
 // open     from a capture handed to the editor until the display shows the editor's picture
 //          (a pixel of the canvas read back from the screen, which the X server answers after
 //          everything sent before it), beside the floor's showing of a picture of the same
-//          size in a bare window (bench::FloorShow); median and least of N runs
+//          size in a bare window (bench::FloorShow); median and least of N runs. As in the
+//          program, the editor's window was made ahead (frmEditor::MakeAhead) while nobody
+//          waited; the first line times one made at the opening too.
 // moves    with N marks of every tool on the picture (10), drawing a rectangle, an arrow and
 //          a freehand line: per pointer move until the canvas's repaint is on the display
 //          (median and p95); then the canvas as the moves left it against a whole repaint
@@ -24,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -77,13 +80,16 @@ POINT Middle(HWND canvas) {
   return middle;
 }
 
-// The editor opened on `capture` until the display shows it; the time in ms, -1 on failure.
-// `shown` and `settled` get the canvas's middle as the display showed it then and after a
-// whole repaint.
-double OpenShown(frmEditor& editor, const picture::Picture& capture, COLORREF& shown, COLORREF& settled) {
+// An editor opened on `capture` (the one made ahead, if any) until the display shows it; the
+// time in ms, -1 on failure. `shown` and `settled` get the canvas's middle as the display
+// showed it then and after a whole repaint.
+double OpenShown(std::unique_ptr<frmEditor>& opened, const picture::Picture& capture, COLORREF& shown,
+                 COLORREF& settled) {
   handles::WindowDC screen(nullptr, handles::WindowDC::Area::Client);
   std::string problem;
   const double start = bench::Now();
+  opened = frmEditor::Take();
+  frmEditor& editor = *opened;
   if (!editor.Open(capture, frmEditor::Source::Preview, ::MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), problem)) {
     std::fprintf(stderr, "the editor did not open: %s\n", problem.c_str());
     return -1;
@@ -101,8 +107,15 @@ double OpenShown(frmEditor& editor, const picture::Picture& capture, COLORREF& s
   return ms;
 }
 
-void Close(frmEditor& editor) {
-  editor.Discard();
+void Close(std::unique_ptr<frmEditor>& editor) {
+  editor->Discard();
+  editor.reset();
+  Pump();
+}
+
+// What the program does once an editor has shown.
+void MakeAhead() {
+  frmEditor::MakeAhead();
   Pump();
 }
 
@@ -162,53 +175,56 @@ int Run(int runs, int moves, int perTool, int edits, int opens) {
   std::printf("display %dx%d, picture %dx%d\n", screen.width, screen.height, screen.width, screen.height);
   picture::Picture capture = bench::PatternCapture(screen.width, screen.height);
   if (!capture) return 1;
-  frmEditor editor;
+  std::unique_ptr<frmEditor> editor;
 
-  // Open, beside the floor's showing.
-  std::vector<double> ours, floor;
-  int unsettled = 0;
-  for (int run = 0; run < runs; ++run) {
-    bench::FloorPicture grab;
-    if (!bench::FloorGrab(grab)) return 1;
-    const bench::FloorShown floorShown = bench::FloorShow(grab);
-    if (floorShown.ms < 0) return 1;
-    floor.push_back(floorShown.ms);
-    COLORREF shown = CLR_INVALID, settled = CLR_INVALID;
-    const double ms = OpenShown(editor, capture, shown, settled);
-    if (ms < 0) return 1;
-    ours.push_back(ms);
-    unsettled += shown != settled;
-    Close(editor);
+  // Open, beside the floor's showing: with the window made ahead, and made at the opening.
+  for (bool ahead : {true, false}) {
+    std::vector<double> ours, floor;
+    int unsettled = 0;
+    for (int run = 0; run < runs; ++run) {
+      bench::FloorPicture grab;
+      if (!bench::FloorGrab(grab)) return 1;
+      const bench::FloorShown floorShown = bench::FloorShow(grab);
+      if (floorShown.ms < 0) return 1;
+      floor.push_back(floorShown.ms);
+      if (ahead) MakeAhead();
+      COLORREF shown = CLR_INVALID, settled = CLR_INVALID;
+      const double ms = OpenShown(editor, capture, shown, settled);
+      if (ms < 0) return 1;
+      ours.push_back(ms);
+      unsettled += shown != settled;
+      Close(editor);
+    }
+    std::printf("open%s: editor median %.1f ms, least %.1f; floor's showing median %.1f ms, least %.1f; "
+                "editor - floor %.1f ms (%d runs, %d read before the canvas was whole)\n",
+                ahead ? "" : " (window made then)", bench::Median(ours), Least(ours), bench::Median(floor),
+                Least(floor), bench::Median(ours) - bench::Median(floor), runs, unsettled);
   }
-  std::printf("open: editor median %.1f ms, least %.1f; floor's showing median %.1f ms, least %.1f; "
-              "editor - floor %.1f ms (%d runs, %d read before the canvas was whole)\n",
-              bench::Median(ours), Least(ours), bench::Median(floor), Least(floor),
-              bench::Median(ours) - bench::Median(floor), runs, unsettled);
 
   // Drawing over marks.
   const double pictureMiB = static_cast<double>(screen.width) * screen.height * 4 / (1024.0 * 1024.0);
   const double before = PrivateMiB();
   COLORREF shown = CLR_INVALID, settled = CLR_INVALID;
   if (OpenShown(editor, capture, shown, settled) < 0) return 1;
-  editor::Document& document = editor.canvas.Document();
+  editor::Document& document = editor->canvas.Document();
   bench::AddMarks(document, perTool);
-  editor.canvas.ShowChanges();
-  ::UpdateWindow(editor.canvas.hwnd());
+  editor->canvas.ShowChanges();
+  ::UpdateWindow(editor->canvas.hwnd());
   const size_t marks = document.Count();
   for (char key : {'R', 'A', 'F'}) {
-    const std::vector<double> ms = Draw(editor, key, moves);
-    const std::vector<uint32_t> left = CanvasOnScreen(editor.canvas.hwnd());
-    ::RedrawWindow(editor.canvas.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    const std::vector<double> ms = Draw(*editor, key, moves);
+    const std::vector<uint32_t> left = CanvasOnScreen(editor->canvas.hwnd());
+    ::RedrawWindow(editor->canvas.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     ::GdiFlush();
-    const std::vector<uint32_t> whole = CanvasOnScreen(editor.canvas.hwnd());
+    const std::vector<uint32_t> whole = CanvasOnScreen(editor->canvas.hwnd());
     size_t differ = 0;
     for (size_t i = 0; i < std::min(left.size(), whole.size()); ++i) differ += left[i] != whole[i];
     std::printf("moves: drawing %-9s over %zu marks at zoom %.3f: median %.2f ms, p95 %.2f ms (%d moves); "
                 "%zu pixels of the canvas differ from a whole repaint\n",
-                editor::ToolFor(key)->name, marks, editor.canvas.View().Zoom(), bench::Median(ms), P95(ms), moves,
+                editor::ToolFor(key)->name, marks, editor->canvas.View().Zoom(), bench::Median(ms), P95(ms), moves,
                 differ);
     document.Undo();
-    editor.canvas.ShowChanges();
+    editor->canvas.ShowChanges();
   }
 
   // Edits: moves of one mark after another, every tenth a restyle, ten deletes each undone.
@@ -217,7 +233,7 @@ int Run(int runs, int moves, int perTool, int edits, int opens) {
     const editor::MarkId id = document.IdAt(static_cast<size_t>(i) % document.Count());
     if (i % 50 == 25) {
       document.Delete({id});
-      editor.canvas.ShowChanges();
+      editor->canvas.ShowChanges();
       document.Undo();
     } else if (i % 10 == 5) {
       editor::Style style = document.Find(id)->GetStyle();
@@ -226,8 +242,8 @@ int Run(int runs, int moves, int perTool, int edits, int opens) {
     } else {
       document.Move({id}, 3, 2);
     }
-    editor.canvas.ShowChanges();
-    ::UpdateWindow(editor.canvas.hwnd());
+    editor->canvas.ShowChanges();
+    ::UpdateWindow(editor->canvas.hwnd());
     if (i % 50 == 0) Pump();
   }
   const double edited = PrivateMiB();
@@ -239,9 +255,11 @@ int Run(int runs, int moves, int perTool, int edits, int opens) {
   // Opening and closing.
   const double beforeOpens = PrivateMiB();
   for (int i = 0; i < opens; ++i) {
+    MakeAhead();
     if (OpenShown(editor, capture, shown, settled) < 0) return 1;
     Close(editor);
   }
+  frmEditor::DropAhead();
   const double afterOpens = PrivateMiB();
   std::printf("opens: private %.1f MiB before %d opens and closes, %.1f after (%+.1f MiB)\n", beforeOpens, opens,
               afterOpens, afterOpens - beforeOpens);

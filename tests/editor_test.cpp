@@ -509,7 +509,7 @@ TEST(EditorInteraction, ToolsDrawByDragAndOnlyTheReleaseMakesAStep) {
   // A preview until the release, shown where it is.
   ASSERT_TRUE(pointer.Drawing());
   EXPECT_EQ(document->Count(), 0u);
-  RECT shown = pointer.TakeChanged();
+  RECT shown = editor::Union(pointer.TakeChanged());
   const RECT drawn{10, 11, 50, 40};
   RECT both;
   EXPECT_TRUE(::IntersectRect(&both, &shown, &drawn) && ::EqualRect(&both, &drawn));
@@ -648,7 +648,7 @@ TEST(EditorView, PiecesOfTheWindowShowWhatTheWholeWindowShows) {
   auto show = [&](const editor::draw::Zoomed& view, const RECT& area, std::vector<uint32_t>& window) {
     const editor::draw::Surface out{reinterpret_cast<uint8_t*>(window.data() + area.top * kWindow + area.left),
                                     kWindow * 4, area.right - area.left, area.bottom - area.top};
-    editor::draw::ShowZoomed(view, source, POINT{0, 0}, area, out);
+    editor::draw::ShowZoomed(view, source, POINT{0, 0}, area, out, 0x123456);
   };
   for (double zoom : {0.125, 1.0 / 3, 0.5, 2.0 / 3, 0.9306, 1.0, 1.5, 3.0}) {
     for (double origin : {-7.5, 0.0, 3.25}) {
@@ -672,7 +672,7 @@ TEST(EditorView, PiecesOfTheWindowShowWhatTheWholeWindowShows) {
   const RECT beyond = out.Under(RECT{50, 10, 60, 20});  // from picture column 103 of 97
   EXPECT_TRUE(::IsRectEmpty(&beyond));
   // Zoomed out by half: each window pixel the rounded average of the 2 x 2 under it; zoomed in
-  // twice: each picture pixel shows in 2 x 2 window pixels; beyond the picture, nothing.
+  // twice: each picture pixel shows in 2 x 2 window pixels; beyond the picture, the background.
   std::vector<uint32_t> half(kWindow * kWindow, 0), twice(kWindow * kWindow, 0);
   show(editor::draw::Zoomed{0.5, 0, 0, SIZE{kPictureWidth, kPictureHeight}}, RECT{0, 0, kWindow, kWindow}, half);
   show(editor::draw::Zoomed{2, 0, 0, SIZE{kPictureWidth, kPictureHeight}}, RECT{0, 0, kWindow, kWindow}, twice);
@@ -684,7 +684,40 @@ TEST(EditorView, PiecesOfTheWindowShowWhatTheWholeWindowShows) {
   }
   EXPECT_EQ(twice[5 * kWindow + 9], picture[2 * kPictureWidth + 4]);
   EXPECT_EQ(twice[4 * kWindow + 8], picture[2 * kPictureWidth + 4]);
-  EXPECT_EQ(half[40 * kWindow + 60], 0u) << "below the picture's last row (61 / 2)";
+  EXPECT_EQ(half[40 * kWindow + 30], 0x123456u) << "below the picture's last row (61 / 2)";
+  EXPECT_EQ(half[10 * kWindow + 60], 0x123456u) << "right of the picture's last column (97 / 2)";
+  EXPECT_NE(half[30 * kWindow + 48], 0x123456u) << "the picture's last column";
+}
+
+// A large thin mark being drawn names strips along what it draws, not the box around it:
+// a move over a large picture repaints little of it.
+TEST(EditorInteraction, AThinMarkBeingDrawnShowsAgainOnlyAlongItself) {
+  auto document = Open(MakeSection(32, 1200, 900));
+  editor::Interaction pointer(*document);
+  struct Case {
+    char key;
+    POINT away;  // a point far from what the mark draws, inside the box around it
+  };
+  for (const Case& c : {Case{'R', {500, 400}}, Case{'E', {500, 400}}, Case{'L', {900, 100}}, Case{'A', {900, 100}}}) {
+    SCOPED_TRACE(std::string(1, c.key));
+    pointer.SetTool(c.key);
+    pointer.Down(PointF{20, 20}, {});
+    pointer.Move(PointF{900, 650});
+    pointer.TakeChanged();
+    pointer.Move(PointF{1000, 700});
+    const std::vector<RECT> shown = pointer.TakeChanged();
+    long area = 0;
+    for (const RECT& r : shown) {
+      EXPECT_FALSE(::PtInRect(&r, c.away));
+      area += (r.right - r.left) * (r.bottom - r.top);
+    }
+    EXPECT_LT(area, 1000L * 700 / 4) << "a quarter of the box around the mark";
+    // Both the old and the new end are among them.
+    const RECT all = editor::Union(shown);
+    EXPECT_LE(all.left, 20);
+    EXPECT_GE(all.right, 1000);
+    pointer.Cancel();
+  }
 }
 
 TEST(EditorComposite, AFrameShownAgainWhereThingsChangedIsTheWholeRedrawn) {
@@ -702,8 +735,11 @@ TEST(EditorComposite, AFrameShownAgainWhereThingsChangedIsTheWholeRedrawn) {
     composite.Show(*document, all, RECT{0, 0, kWidth, kHeight}, pointer.Drawing());
     return testing_support::ReadBitmap(all.Bitmap()).data;
   };
+  // Each box shown again on its own, as the window repaints them: a box too few shows.
   auto kept = [&] {
-    composite.Show(*document, frame, editor::Union(pointer.TakeChanged(), composite.Update(*document)), pointer.Drawing());
+    std::vector<RECT> changed = pointer.TakeChanged();
+    changed.push_back(composite.Update(*document));
+    for (const RECT& area : changed) composite.Show(*document, frame, area, pointer.Drawing());
     return testing_support::ReadBitmap(frame.Bitmap()).data;
   };
   // The kept frame first: it brings the composite up to date.
@@ -712,7 +748,7 @@ TEST(EditorComposite, AFrameShownAgainWhereThingsChangedIsTheWholeRedrawn) {
     return frameNow == whole();
   };
   const std::vector<PointF> path{{10, 60}, {30, 40.5f}, {50, 70}, {52.25f, 71}, {90, 30}, {130, 80}, {30, 110}};
-  for (char key : {'F', 'H', 'A', 'S', 'R', '\0'}) {
+  for (char key : {'F', 'H', 'A', 'S', 'R', 'E', 'L', '\0'}) {
     SCOPED_TRACE(key ? std::string(1, key) : std::string("move"));
     pointer.SetTool(key);
     pointer.Down(key ? path[0] : PointF{22, 55}, {});  // Select: on the ellipse's edge

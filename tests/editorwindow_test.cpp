@@ -361,6 +361,16 @@ namespace {
 
 // The main window's save step behind the editor: automatic saving into a fresh folder, the
 // clipboard on, "Edit Each Capture" on.
+// A hidden form of ours without a title: the editor made ahead.
+BOOL CALLBACK FindEditorAhead(HWND window, LPARAM found) {
+  char type[32] = {}, title[64] = {};
+  ::GetClassNameA(window, type, sizeof type);
+  ::GetWindowTextA(window, title, sizeof title);
+  if (std::string(type) == "PictorelForm" && !title[0] && !::IsWindowVisible(window))
+    *reinterpret_cast<HWND*>(found) = window;
+  return TRUE;
+}
+
 class EditorSaving : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -417,6 +427,28 @@ class EditorSaving : public ::testing::Test {
 };
 
 }  // namespace
+
+// The main window makes the next editor ahead once it has shown: hidden, untitled (a second
+// start of the program looks for the main window by its title), and the one that opens next,
+// taking dropped files as one made at the opening does.
+TEST_F(EditorSaving, TheEditorMadeAheadIsHiddenUntitledAndOpensNext) {
+  HWND ahead = nullptr;
+  for (int waited = 0; !ahead && waited < 3000; waited += 50) {  // the timer: a quarter second
+    Pump(50);
+    ::EnumThreadWindows(::GetCurrentThreadId(), FindEditorAhead, reinterpret_cast<LPARAM>(&ahead));
+  }
+  ASSERT_TRUE(ahead) << "no editor made ahead within 3 s";
+  EXPECT_EQ(::FindWindowA("PictorelForm", "Vellamoor Pictorel"), form.hwnd());
+  frmEditor& editor = Edited();
+  EXPECT_EQ(editor.hwnd(), ahead) << "the editor made ahead opened";
+  EXPECT_TRUE(::IsWindowVisible(editor.hwnd()));
+  EXPECT_TRUE(::GetWindowLongW(editor.hwnd(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES) << "dropped files are taken";
+  char title[128] = {};
+  ::GetWindowTextA(editor.hwnd(), title, sizeof title);
+  EXPECT_EQ(std::string(title).rfind("Vellamoor Pictorel - ", 0), 0u) << title;
+  Close(editor, IDNO);
+  EXPECT_TRUE(form.OpenEditors().empty());
+}
 
 TEST_F(EditorSaving, CloseQuestionCancelKeepsDontSaveWritesNothingSaveWritesTheMarks) {
   frmEditor& editor = Edited();

@@ -46,6 +46,49 @@ RECT PixelBounds(const RectF& rect, float margin) {
   return RECT{down(rect.left - margin), down(rect.top - margin), up(rect.right + margin), up(rect.bottom + margin)};
 }
 
+RECT Union(const std::vector<RECT>& rects) {
+  RECT all{};
+  for (const RECT& r : rects) all = Union(all, r);
+  return all;
+}
+
+std::vector<RECT> StrokeCovers(const Contour& points, bool closed, float width) {
+  std::vector<RECT> covers;
+  const float margin = width / 2 + 1;
+  if (points.size() < 2) {
+    if (!points.empty()) covers.push_back(PixelBounds(BoundingBox(points), margin));
+    return covers;
+  }
+  const size_t pieces = closed ? points.size() : points.size() - 1;
+  // Many short pieces (a curve) go in runs of a few; a long straight one in steps along it.
+  constexpr size_t kMostBoxes = 32;
+  constexpr float kStep = 48;
+  const size_t run = (pieces + kMostBoxes - 1) / kMostBoxes;
+  for (size_t first = 0; first < pieces; first += run) {
+    const size_t last = std::min(pieces, first + run);
+    if (last - first > 1) {
+      Contour along(points.begin() + static_cast<std::ptrdiff_t>(first),
+                    points.begin() + static_cast<std::ptrdiff_t>(std::min(points.size(), last + 1)));
+      if (last == points.size()) along.push_back(points[0]);  // the closing piece
+      covers.push_back(PixelBounds(BoundingBox(along), margin));
+      continue;
+    }
+    // A slanted piece in steps, each box little more than the line in it; one along an axis
+    // is a strip already.
+    const PointF a = points[first], b = points[(first + 1) % points.size()];
+    const float across = std::min(std::abs(b.x - a.x), std::abs(b.y - a.y));
+    const int steps = static_cast<int>(std::clamp(std::ceil(across / kStep), 1.0f, 64.0f));
+    for (int i = 0; i < steps; ++i) {
+      const float from = static_cast<float>(i) / static_cast<float>(steps);
+      const float to = static_cast<float>(i + 1) / static_cast<float>(steps);
+      const Contour piece{PointF{a.x + (b.x - a.x) * from, a.y + (b.y - a.y) * from},
+                          PointF{a.x + (b.x - a.x) * to, a.y + (b.y - a.y) * to}};
+      covers.push_back(PixelBounds(BoundingBox(piece), margin));
+    }
+  }
+  return covers;
+}
+
 RECT Union(const RECT& a, const RECT& b) {
   if (a.left >= a.right || a.top >= a.bottom) return b;
   if (b.left >= b.right || b.top >= b.bottom) return a;

@@ -50,6 +50,11 @@ RectF Inset(const RectF& rect, float by);
 RECT PixelBounds(const RectF& rect, float margin);
 // The union of two pixel rectangles, where an empty one adds nothing.
 RECT Union(const RECT& a, const RECT& b);
+RECT Union(const std::vector<RECT>& rects);
+// Boxes that together hold every pixel of a line `width` wide along `points` (round ends, a
+// pixel for the smooth edge): a few boxes along each piece rather than one box around all
+// of it, so that a long slanted or curved line is a thin band of boxes.
+std::vector<RECT> StrokeCovers(const Contour& points, bool closed, float width);
 
 float Distance(PointF a, PointF b);
 float DistanceToSegment(PointF p, PointF a, PointF b);

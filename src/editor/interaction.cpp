@@ -33,12 +33,31 @@ Style& Interaction::StyleOf(char key) {
 
 PointF Interaction::Whole(PointF p) { return PointF{std::round(p.x), std::round(p.y)}; }
 
+void Interaction::Show(const RECT& pixels) {
+  if (pixels.right <= pixels.left || pixels.bottom <= pixels.top) return;
+  // Many moves between two showings: one box around them all is as quick to show.
+  constexpr size_t kMostBoxes = 256;
+  if (changed_.size() >= kMostBoxes) changed_ = {Union(Union(changed_), pixels)};
+  else changed_.push_back(pixels);
+}
+
+void Interaction::Show(const std::vector<RECT>& pixels) {
+  for (const RECT& r : pixels) Show(r);
+}
+
+// A frame's outline, as strips along its edges.
+void Interaction::ShowOutline(const RectF& frame) {
+  const Contour corners{PointF{frame.left, frame.top}, PointF{frame.right, frame.top},
+                        PointF{frame.right, frame.bottom}, PointF{frame.left, frame.bottom}};
+  Show(StrokeCovers(corners, true, 2));
+}
+
 void Interaction::ShowBand() {
-  if (band_) Show(PixelBounds(*band_, 1));
+  if (band_) ShowOutline(*band_);
 }
 
 void Interaction::ShowCrop() {
-  if (crop_.Frame()) Show(PixelBounds(*crop_.Frame(), 1));
+  if (crop_.Frame()) ShowOutline(*crop_.Frame());
 }
 
 void Interaction::Down(PointF at, Modifiers modifiers) {
@@ -124,7 +143,7 @@ void Interaction::Up(PointF at) {
   Move(at);
   switch (mode_) {
     case Mode::Drawing: {
-      Show(drawing_->Bounds());
+      Show(drawing_->Covers());
       std::unique_ptr<Mark> mark = std::move(drawing_);
       if (mark->End()) document_.Select({document_.Add(std::move(mark))});
       break;
@@ -153,7 +172,7 @@ void Interaction::Up(PointF at) {
 }
 
 void Interaction::Cancel() {
-  if (drawing_) Show(drawing_->Bounds());
+  if (drawing_) Show(drawing_->Covers());
   drawing_.reset();
   ShowBand();
   band_.reset();

@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "editor/cropframe.h"
 #include "editor/document.h"
@@ -63,13 +64,15 @@ class Interaction {
   // Enter with Crop: the picture cropped to the frame (one step of the history), then Select;
   // false, and nothing changed, without a frame.
   bool ApplyCrop();
-  // The pixels where those changed since the last call; empty for none.
-  RECT TakeChanged() { return std::exchange(changed_, RECT{}); }
+  // Boxes of the pixels where those changed since the last call; none when nothing did.
+  std::vector<RECT> TakeChanged() { return std::exchange(changed_, {}); }
 
  private:
   enum class Mode { Idle, Drawing, Moving, Resizing, Banding, Cropping };
   static PointF Whole(PointF p);
-  void Show(const RECT& pixels) { changed_ = Union(changed_, pixels); }
+  void Show(const RECT& pixels);
+  void Show(const std::vector<RECT>& pixels);
+  void ShowOutline(const RectF& frame);
   void ShowBand();
   void ShowCrop();
 
@@ -86,7 +89,7 @@ class Interaction {
   MarkId resizing_ = 0;
   int grip_ = -1;
   RectF startFrame_;
-  RECT changed_{};
+  std::vector<RECT> changed_;
 };
 
 }  // namespace editor

@@ -8,10 +8,12 @@ namespace editor {
 void Mark::Start(PointF at) { points_ = {at, at}; }
 
 // The second point follows the pointer (the only one, for a mark of one point).
-RECT Mark::Move(PointF to) {
-  const RECT before = Bounds();
+std::vector<RECT> Mark::Move(PointF to) {
+  std::vector<RECT> changed = Covers();
   if (!points_.empty()) points_[points_.size() == 1 ? 0 : 1] = to;
-  return Union(before, Bounds());
+  const std::vector<RECT> after = Covers();
+  changed.insert(changed.end(), after.begin(), after.end());
+  return changed;
 }
 
 bool Mark::End() { return HasArea(points_); }

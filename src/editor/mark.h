@@ -29,16 +29,19 @@ class Mark {
   // The tool's key ('R' for a rectangle, ...), as the tool table lists it.
   virtual char Key() const = 0;
 
-  // Drawn by the pointer: pressed at `at`, dragged to `to`, released. Move answers the pixels
-  // whose drawing it may have changed; End whether the mark is worth keeping (a click without
-  // a drag makes no rectangle).
+  // Drawn by the pointer: pressed at `at`, dragged to `to`, released. Move answers boxes of
+  // the pixels whose drawing it may have changed; End whether the mark is worth keeping (a
+  // click without a drag makes no rectangle).
   virtual void Start(PointF at);
-  virtual RECT Move(PointF to);
+  virtual std::vector<RECT> Move(PointF to);
   virtual bool End();
 
   virtual void Draw(Painter& painter, const DrawContext& context) const = 0;
   // Every pixel that Draw may change, from the mark's own data alone.
   virtual RECT Bounds() const = 0;
+  // The same pixels in boxes within Bounds: for a thin mark (an outline, a line) strips along
+  // it, so that a large one being drawn shows again little of the picture.
+  virtual std::vector<RECT> Covers() const { return {Bounds()}; }
   // The pixels it covers whole, with nothing of what was under them kept (redact, pixelate,
   // blur); empty for a mark that lets something through.
   virtual RECT Hides() const { return RECT{}; }

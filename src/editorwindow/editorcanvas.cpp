@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <new>
 
 #include "editor/draw/surfacepainter.h"
 #include "editor/draw/zoom.h"
@@ -78,6 +80,13 @@ SIZE EditorCanvas::ClientSize() const {
   return SIZE{client.right, client.bottom};
 }
 
+// The window's whole size, as its client area is without scroll bars.
+SIZE EditorCanvas::WholeSize() const {
+  RECT window{};
+  if (hwnd_) ::GetWindowRect(hwnd_, &window);
+  return SIZE{window.right - window.left, window.bottom - window.top};
+}
+
 SIZE EditorCanvas::PictureSize() const {
   return document_ ? SIZE{document_->Width(), document_->Height()} : SIZE{0, 0};
 }
@@ -99,10 +108,12 @@ RECT EditorCanvas::SelectionPixels() const {
 
 void EditorCanvas::ShowChanges() {
   if (!document_) return;
-  RECT changed = editor::Union(interaction_->TakeChanged(), composite_.Update(*document_));
-  RECT grips = SelectionPixels();
+  // The mark being drawn and the frames in boxes along them; the marks' changes in one.
+  std::vector<RECT> changed = interaction_->TakeChanged();
+  changed.push_back(composite_.Update(*document_));
+  const RECT grips = SelectionPixels();
   if (!::EqualRect(&grips, &shownSelection_)) {
-    changed = editor::Union(changed, editor::Union(grips, shownSelection_));
+    changed.push_back(editor::Union(grips, shownSelection_));
     shownSelection_ = grips;
   }
   const SIZE size = PictureSize();
@@ -110,9 +121,18 @@ void EditorCanvas::ShowChanges() {
     // Turned or cropped: the view kept on the picture, the bars set, all of it shown again.
     shownSize_ = size;
     Relayout();
-  } else if (!Empty(changed) && hwnd_) {
-    RECT area = ClientArea(changed);
-    ::InvalidateRect(hwnd_, &area, FALSE);
+  } else if (hwnd_) {
+    // One region of them all: the window is asked once, and repaints only those boxes.
+    handles::UniqueHandle<HRGN, ::DeleteObject> region(::CreateRectRgn(0, 0, 0, 0));
+    int boxes = 0;
+    for (const RECT& pixels : changed) {
+      if (Empty(pixels)) continue;
+      const RECT area = ClientArea(pixels);
+      handles::UniqueHandle<HRGN, ::DeleteObject> box(::CreateRectRgnIndirect(&area));
+      if (region && box) ::CombineRgn(region.get(), region.get(), box.get(), RGN_OR);
+      ++boxes;
+    }
+    if (boxes) ::InvalidateRgn(hwnd_, region.get(), FALSE);  // all of it when no region could be made
   }
   if (Changed) Changed();
 }
@@ -127,22 +147,32 @@ void EditorCanvas::ZoomTo(double zoom, std::optional<POINT> anchor) {
 
 void EditorCanvas::Fit() {
   if (!document_) return;
-  view_.ZoomAt(editor::View::Fit(PictureSize(), ClientSize()), POINT{0, 0});
+  // Fitted, the picture needs no scroll bars: it fits the window as it is without them.
+  view_.ZoomAt(editor::View::Fit(PictureSize(), WholeSize()), POINT{0, 0});
   Relayout();
   if (Changed) Changed();
 }
 
 void EditorCanvas::Relayout() {
-  if (!hwnd_) return;
-  if (document_) {
-    view_.Keep(PictureSize(), ClientSize());
-    // Window pixels fall on whole picture pixels at whole scales: nothing is stretched by one.
-    const editor::PointF origin = view_.Origin();
-    const double zoom = view_.Zoom();
-    view_.ScrollBy(static_cast<float>(std::round(origin.x * zoom) / zoom - origin.x),
-                   static_cast<float>(std::round(origin.y * zoom) / zoom - origin.y));
+  if (!hwnd_ || settingBars_) return;
+  // A scroll bar that comes or goes changes the client area, and so where the view may be
+  // and what the other bar shows: again until the client area stays.
+  for (int pass = 0; pass < 3; ++pass) {
+    const SIZE client = ClientSize();
+    if (document_) {
+      view_.Keep(PictureSize(), client);
+      // Window pixels fall on whole picture pixels at whole scales: nothing is stretched by one.
+      const editor::PointF origin = view_.Origin();
+      const double zoom = view_.Zoom();
+      view_.ScrollBy(static_cast<float>(std::round(origin.x * zoom) / zoom - origin.x),
+                     static_cast<float>(std::round(origin.y * zoom) / zoom - origin.y));
+    }
+    settingBars_ = true;
+    SetBars();
+    settingBars_ = false;
+    const SIZE now = ClientSize();
+    if (now.cx == client.cx && now.cy == client.cy) break;
   }
-  SetBars();
   ::InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
@@ -251,8 +281,10 @@ LRESULT EditorCanvas::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
   const bool open = document_ != nullptr;
   switch (message) {
     case WM_PAINT: {
+      std::vector<RECT> areas = forms::UpdateAreas(hwnd_, 512);
       handles::PaintDC dc(hwnd_);
-      Paint(dc.get(), dc.area());
+      if (areas.empty()) areas.push_back(dc.area());
+      Paint(dc.get(), areas);
       return 0;
     }
     case WM_ERASEBKGND:
@@ -339,61 +371,75 @@ LRESULT EditorCanvas::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
   return ::DefWindowProcW(hwnd_, message, wParam, lParam);
 }
 
-// Everything drawn into a buffer first, then put on the screen at once: no flicker.
-void EditorCanvas::Paint(HDC dc, const RECT& area) {
-  const int width = area.right - area.left, height = area.bottom - area.top;
-  if (width <= 0 || height <= 0) return;
-  // The area in a bitmap of our own, that the picture's pixels are written into.
-  editor::Canvas buffer = editor::Canvas::Make(width, height);
+// Everything drawn into a bitmap of our own first, then put on the screen: no flicker. In
+// bands of rows through one small bitmap kept for it, so that no repaint waits for fresh
+// memory the size of the window, and each band is drawn while its pixels are in the cache.
+void EditorCanvas::Paint(HDC dc, const std::vector<RECT>& areas) {
+  if (!document_) {
+    for (const RECT& area : areas) ::FillRect(dc, &area, ::GetSysColorBrush(COLOR_APPWORKSPACE));
+    return;
+  }
+  int widest = 0;
+  for (const RECT& area : areas) widest = std::max(widest, static_cast<int>(area.right - area.left));
+  constexpr int kBandPixels = 256 * 1024;
+  if (band_.Width() < widest) band_ = editor::Canvas::Make(widest, std::max(1, kBandPixels / widest));
   handles::UniqueDC memory(::CreateCompatibleDC(dc));
-  if (!memory || !buffer) return;
-  {
-    handles::Selection selected(memory.get(), buffer.Bitmap());
-    ::SetViewportOrgEx(memory.get(), -area.left, -area.top, nullptr);
-    ::FillRect(memory.get(), &area, ::GetSysColorBrush(COLOR_APPWORKSPACE));
-    if (document_) {
-      ::GdiFlush();
-      DrawPicture(buffer.Pixels(), area);
+  if (!memory || !band_) return;
+  const editor::draw::Zoomed zoomed{view_.Zoom(), view_.Origin().x, view_.Origin().y, PictureSize()};
+  const COLORREF workspace = ::GetSysColor(COLOR_APPWORKSPACE);
+  const std::uint32_t background = static_cast<std::uint32_t>(GetRValue(workspace)) << 16 |
+                                   static_cast<std::uint32_t>(GetGValue(workspace)) << 8 | GetBValue(workspace);
+  handles::Selection selected(memory.get(), band_.Bitmap());
+  for (const RECT& area : areas) {
+    if (Empty(area)) continue;
+    const Source source = SourceFor(area);
+    for (LONG top = area.top; top < area.bottom; top += band_.Height()) {
+      const RECT band{area.left, top, area.right, std::min<LONG>(area.bottom, top + band_.Height())};
+      ::GdiFlush();  // the last band's drawing and copy are done before its pixels are written
+      // Every pixel of the band: the picture's, or the workspace's around it.
+      editor::draw::ShowZoomed(zoomed, source.pixels, source.at, band, band_.Pixels(), background);
+      ::SetViewportOrgEx(memory.get(), -band.left, -band.top, nullptr);
       DrawSelection(memory.get());
+      ::SetViewportOrgEx(memory.get(), 0, 0, nullptr);
+      ::BitBlt(dc, band.left, band.top, band.right - band.left, band.bottom - band.top, memory.get(), 0, 0, SRCCOPY);
     }
-    ::SetViewportOrgEx(memory.get(), 0, 0, nullptr);
-    ::BitBlt(dc, area.left, area.top, width, height, memory.get(), 0, 0, SRCCOPY);
   }
 }
 
-// The composite's pixels under `area`, with the mark being drawn over them, into `out`.
-void EditorCanvas::DrawPicture(const editor::draw::Surface& out, const RECT& area) {
-  const editor::draw::Zoomed zoomed{view_.Zoom(), view_.Origin().x, view_.Origin().y, PictureSize()};
-  const RECT pixels = zoomed.Under(area);
-  if (Empty(pixels)) return;
-  const editor::Canvas* source = &composite_.Pixels();
-  POINT at{0, 0};
-  editor::Canvas piece;
+// The picture's pixels that `area` shows: the composite's, or, where the mark being drawn
+// touches them, a piece of it with the mark drawn over.
+EditorCanvas::Source EditorCanvas::SourceFor(const RECT& area) {
+  Source composite{composite_.Pixels().Pixels(), POINT{0, 0}};
   const editor::Mark* drawing = interaction_->Drawing();
+  if (!drawing) {
+    if (!piece_.empty()) std::vector<std::uint32_t>().swap(piece_);  // the drag is over
+    return composite;
+  }
+  const editor::draw::Zoomed zoomed{view_.Zoom(), view_.Origin().x, view_.Origin().y, PictureSize()};
+  const RECT pixels = zoomed.Under(area), bounds = drawing->Bounds();
   RECT touched{};
-  if (drawing) {
-    const RECT bounds = drawing->Bounds();
-    ::IntersectRect(&touched, &bounds, &pixels);
+  if (!::IntersectRect(&touched, &bounds, &pixels)) return composite;
+  // The piece holds the pixels the mark's look is made from, shown or not, so that the part
+  // in view looks as it will once drawn.
+  const RECT picture{0, 0, document_->Width(), document_->Height()}, reads = drawing->Reads();
+  RECT around{};
+  ::IntersectRect(&around, &reads, &picture);
+  const RECT made = editor::Union(pixels, around);
+  const int madeWidth = made.right - made.left, madeHeight = made.bottom - made.top;
+  const size_t count = static_cast<size_t>(madeWidth) * static_cast<size_t>(madeHeight);
+  try {
+    if (piece_.size() < count) piece_.resize(count);
+  } catch (const std::bad_alloc&) {
+    return composite;  // the mark shows when it is drawn
   }
-  if (!Empty(touched)) {
-    // The piece holds the pixels the mark's look is made from, shown or not, so that the part
-    // in view looks as it will once drawn.
-    const RECT picture{0, 0, document_->Width(), document_->Height()}, reads = drawing->Reads();
-    RECT around{};
-    ::IntersectRect(&around, &reads, &picture);
-    const RECT made = editor::Union(pixels, around);
-    const int madeWidth = made.right - made.left, madeHeight = made.bottom - made.top;
-    if ((piece = editor::Canvas::Make(madeWidth, madeHeight))) {
-      const editor::draw::Surface all = composite_.Pixels().Pixels(), part = piece.Pixels();
-      for (int y = 0; y < madeHeight; ++y)
-        std::memcpy(part.Row(y), all.Row(made.top + y) + made.left, static_cast<size_t>(madeWidth) * 4);
-      editor::draw::SurfacePainter painter(part, POINT{made.left, made.top});
-      drawing->Draw(painter, document_->ContextOver(*drawing));
-      source = &piece;
-      at = POINT{made.left, made.top};
-    }
-  }
-  editor::draw::ShowZoomed(zoomed, source->Pixels(), at, area, out);
+  const editor::draw::Surface all = composite.pixels;
+  const editor::draw::Surface part{reinterpret_cast<std::uint8_t*>(piece_.data()), madeWidth * 4, madeWidth,
+                                   madeHeight};
+  for (int y = 0; y < madeHeight; ++y)
+    std::memcpy(part.Row(y), all.Row(made.top + y) + made.left, static_cast<size_t>(madeWidth) * 4);
+  editor::draw::SurfacePainter painter(part, POINT{made.left, made.top});
+  drawing->Draw(painter, document_->ContextOver(*drawing));
+  return Source{part, POINT{made.left, made.top}};
 }
 
 // The selected marks' frames with their grips, the band being dragged and the crop frame.

@@ -6,11 +6,14 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "editor/canvas.h"
 #include "editor/document.h"
 #include "editor/draw/surface.h"
 #include "editor/flatten.h"
@@ -67,12 +70,19 @@ class EditorCanvas : public forms::Windowed {
  private:
   static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
-  void Paint(HDC dc, const RECT& area);
-  void DrawPicture(const editor::draw::Surface& out, const RECT& area);
+  // Pixels of the picture: `pixels`' top left is the picture's point `at`.
+  struct Source {
+    editor::draw::Surface pixels;
+    POINT at;
+  };
+
+  void Paint(HDC dc, const std::vector<RECT>& areas);
+  Source SourceFor(const RECT& area);
   void DrawSelection(HDC dc);
   RECT SelectionPixels() const;
   RECT ClientArea(const RECT& pixels) const;
   SIZE ClientSize() const;
+  SIZE WholeSize() const;
   SIZE PictureSize() const;
   editor::PointF PointOf(LPARAM lParam) const;
   void Scroll(int bar, int position);
@@ -85,6 +95,9 @@ class EditorCanvas : public forms::Windowed {
   editor::View view_;
   RECT shownSelection_{};  // the picture pixels the grips were last drawn around
   SIZE shownSize_{};       // the picture's size when it was last shown
+  editor::Canvas band_;                // the bitmap that repaints go through, a band at a time
+  std::vector<std::uint32_t> piece_;  // the pixels under the mark being drawn, with it; kept for a drag
   bool dragging_ = false;
+  bool settingBars_ = false;  // the bars coming or going resize the window: Relayout goes on
   editor::MarkId typing_ = 0;  // the mark that typed words go into; 0 for none
 };

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 #include <commdlg.h>
+#include <shellapi.h>
 
 #include <algorithm>
 #include <iterator>
@@ -52,7 +53,9 @@ float NextWidth(float width, bool thicker) {
 }  // namespace
 
 frmEditor::frmEditor()
-    : Form(forms::FormDesign{kTitle, forms::BorderStyle::Sizable, true, true, 0, 0, 0, forms::StartUpPosition::Manual,
+    // No title until it opens (ShowState): one made ahead, hidden, is never taken for the
+    // main window, whose title a second start of the program looks for.
+    : Form(forms::FormDesign{"", forms::BorderStyle::Sizable, true, true, 0, 0, 0, forms::StartUpPosition::Manual,
                              forms::ScaleMode::Pixels}) {
   AddButton("Select", "Select (Esc)", BS_PUSHLIKE | BS_CHECKBOX, [this] { PickTool(0); });
   toolKeys_.push_back(0);
@@ -89,6 +92,32 @@ frmEditor::frmEditor()
 
 frmEditor::~frmEditor() = default;
 
+namespace {
+
+std::unique_ptr<frmEditor>& Ahead() {
+  static std::unique_ptr<frmEditor> ahead;
+  return ahead;
+}
+
+}  // namespace
+
+std::unique_ptr<frmEditor> frmEditor::Take() {
+  std::unique_ptr<frmEditor> editor = std::move(Ahead());
+  return editor && editor->Loaded() ? std::move(editor) : std::make_unique<frmEditor>();
+}
+
+// A window and its thirty buttons take about as long to make as the picture takes to show.
+void frmEditor::MakeAhead() {
+  if (Ahead()) return;
+  auto editor = std::make_unique<frmEditor>();
+  editor->Load();
+  if (editor->Loaded()) Ahead() = std::move(editor);
+}
+
+void frmEditor::DropAhead() {
+  if (std::unique_ptr<frmEditor> editor = std::move(Ahead())) editor->Discard();
+}
+
 void frmEditor::AddButton(const char* caption, const std::string& tip, DWORD style, std::function<void()> run) {
   const bool tool = (style & BS_PUSHLIKE) != 0;
   auto button = std::make_unique<forms::ButtonBase>(
@@ -114,6 +143,8 @@ bool frmEditor::Open(const picture::Picture& picture, Source source, HMONITOR mo
     Discard();
     return false;
   }
+  // Told now: a window made ahead was made before anyone said what a drop on it does.
+  ::DragAcceptFiles(hwnd(), FilesDropped ? TRUE : FALSE);
   source_ = source;
   name_ = name;
   everSaved_ = false;
@@ -129,9 +160,9 @@ bool frmEditor::Open(const picture::Picture& picture, Source source, HMONITOR mo
                  SWP_NOZORDER | SWP_NOACTIVATE);
   Form_Resize();
   const SIZE size{canvas.Document().Width(), canvas.Document().Height()};
-  RECT client{};
-  ::GetClientRect(canvas.hwnd(), &client);
-  if (size.cx > client.right || size.cy > client.bottom) canvas.Fit();
+  RECT whole{};
+  ::GetWindowRect(canvas.hwnd(), &whole);
+  if (size.cx > whole.right - whole.left || size.cy > whole.bottom - whole.top) canvas.Fit();
   ShowState();
   Show();
   ::SetForegroundWindow(hwnd());
@@ -149,20 +180,16 @@ RECT frmEditor::PlaceOn(HMONITOR monitor) {
   const RECT work = info.rcWork;
   // Moved there first: the window takes that monitor's DPI before its frame is measured.
   ::SetWindowPos(hwnd(), nullptr, work.left, work.top, 200, 200, SWP_NOZORDER | SWP_NOACTIVATE);
-  RECT window{}, client{}, view{};
+  RECT window{}, client{};
   ::GetWindowRect(hwnd(), &window);
   ::GetClientRect(hwnd(), &client);
-  ::GetWindowRect(canvas.hwnd(), &view);
-  RECT viewClient{};
-  ::GetClientRect(canvas.hwnd(), &viewClient);
   const int frameX = (window.right - window.left) - client.right, frameY = (window.bottom - window.top) - client.bottom;
-  const int barsX = (view.right - view.left) - viewClient.right, barsY = (view.bottom - view.top) - viewClient.bottom;
   const int workWidth = work.right - work.left, workHeight = work.bottom - work.top;
-  const int width = std::clamp(canvas.Document().Width() + barsX + frameX, std::min(workWidth, ToPixels(9600)),
-                               workWidth);
+  // No room for scroll bars: the picture shows whole at actual size, or fitted, without them.
+  const int width = std::clamp(canvas.Document().Width() + frameX, std::min(workWidth, ToPixels(9600)), workWidth);
   const int toolbar = LayOut(width - frameX, false);
-  const int height = std::clamp(canvas.Document().Height() + barsY + frameY + toolbar,
-                                std::min(workHeight, ToPixels(4500)), workHeight);
+  const int height = std::clamp(canvas.Document().Height() + frameY + toolbar, std::min(workHeight, ToPixels(4500)),
+                                workHeight);
   const int left = work.left + (workWidth - width) / 2, top = work.top + (workHeight - height) / 2;
   return RECT{left, top, left + width, top + height};
 }

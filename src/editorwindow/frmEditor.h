@@ -25,6 +25,14 @@ class frmEditor : public forms::Form {
   frmEditor();
   ~frmEditor() override;
 
+  // The editor to open next: the one made ahead when there is one (loaded, hidden, without a
+  // picture: opening it only shows the picture), else a new one.
+  static std::unique_ptr<frmEditor> Take();
+  // Makes and loads the next editor ahead, while nobody waits for one; lets it go again
+  // (`Drop`) before the program ends.
+  static void MakeAhead();
+  static void DropAhead();
+
   // Shows the editor on `picture`, on `monitor`: the whole picture where it fits the
   // monitor's work area, zoomed out to fit where it does not. False, with `problem` saying
   // why, when the picture's working copy cannot be made; nothing shows then. `name` (a file's

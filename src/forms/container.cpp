@@ -9,6 +9,20 @@
 
 namespace forms {
 
+std::vector<RECT> UpdateAreas(HWND window, size_t most) {
+  std::vector<RECT> areas;
+  handles::UniqueHandle<HRGN, ::DeleteObject> update(::CreateRectRgn(0, 0, 0, 0));
+  if (::GetUpdateRgn(window, update.get(), FALSE) != COMPLEXREGION) return areas;
+  std::vector<char> data(::GetRegionData(update.get(), 0, nullptr));
+  auto* region = reinterpret_cast<RGNDATA*>(data.data());
+  if (!data.empty() && ::GetRegionData(update.get(), static_cast<DWORD>(data.size()), region) &&
+      region->rdh.nCount <= most) {
+    const RECT* rects = reinterpret_cast<const RECT*>(region->Buffer);
+    areas.assign(rects, rects + region->rdh.nCount);
+  }
+  return areas;
+}
+
 int Container::ToPixels(int twips) { return ::MulDiv(twips, OwnerForm().Dpi(), 1440); }
 
 void Container::Invalidate(const RECT& area) {
@@ -60,17 +74,7 @@ LRESULT Container::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT: {
       // Thin strips (an outline that moves) are painted strip by strip, not as the large
       // rectangle around them.
-      std::vector<RECT> areas;
-      handles::UniqueHandle<HRGN, ::DeleteObject> update(::CreateRectRgn(0, 0, 0, 0));
-      if (::GetUpdateRgn(hwnd(), update.get(), FALSE) == COMPLEXREGION) {
-        std::vector<char> data(::GetRegionData(update.get(), 0, nullptr));
-        auto* region = reinterpret_cast<RGNDATA*>(data.data());
-        if (!data.empty() && ::GetRegionData(update.get(), static_cast<DWORD>(data.size()), region) &&
-            region->rdh.nCount <= 64) {
-          const RECT* rects = reinterpret_cast<const RECT*>(region->Buffer);
-          areas.assign(rects, rects + region->rdh.nCount);
-        }
-      }
+      std::vector<RECT> areas = UpdateAreas(hwnd(), 64);
       handles::PaintDC paint(hwnd());
       if (areas.empty()) areas.push_back(paint.area());
       RECT client{};

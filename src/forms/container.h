@@ -61,4 +61,9 @@ class Container {
   Windowless* pressed_ = nullptr;
 };
 
+// Before BeginPaint: the rectangles of `window`'s update region when it is made of several
+// (thin strips, an outline that moved), at most `most` of them; none when it is one
+// rectangle or too many, and the paint's own area is what to paint.
+std::vector<RECT> UpdateAreas(HWND window, size_t most);
+
 }  // namespace forms

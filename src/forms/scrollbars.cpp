@@ -7,7 +7,7 @@ namespace forms {
 void SetScrollBar(HWND window, int bar, int content, int page, int position) {
   SCROLLINFO info{};
   info.cbSize = sizeof info;
-  info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
+  info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
   info.nMin = 0;
   info.nMax = std::max(0, content - 1);
   info.nPage = static_cast<UINT>(std::max(0, page));

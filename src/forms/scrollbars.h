@@ -1,6 +1,8 @@
 // A window's own scroll bars (WS_HSCROLL, WS_VSCROLL) over content larger than the window:
-// always shown (greyed when everything fits), so that the window's size does not change with
-// what it shows.
+// shown only while there is something to scroll, as picture viewers do (the client area
+// changes with them: the window gets WM_SIZE). A greyed bar would be drawn with the window's
+// frame on every showing, which under Wine costs as much as putting the whole window's pixels
+// on the screen again.
 #pragma once
 
 #include <windows.h>

@@ -10,8 +10,26 @@
 namespace {
 
 const char* const kTitle = "Vellamoor Pictorel";
+// The timer that makes the next editor ahead: it fires once the queue is empty, after the
+// window's first paint and after the editor just opened has shown.
+constexpr UINT_PTR kMakeEditorAhead = 0x4544;
+constexpr UINT kAheadAfterMs = 250;
 
 }  // namespace
+
+void frmMain::MakeEditorAhead() { ::SetTimer(hwnd(), kMakeEditorAhead, kAheadAfterMs, nullptr); }
+
+void frmMain::DropEditorAhead() {
+  ::KillTimer(hwnd(), kMakeEditorAhead);
+  frmEditor::DropAhead();
+}
+
+bool frmMain::Editing_Message(UINT message, WPARAM wParam) {
+  if (message != WM_TIMER || wParam != kMakeEditorAhead) return false;
+  ::KillTimer(hwnd(), kMakeEditorAhead);
+  frmEditor::MakeAhead();
+  return true;
+}
 
 // The monitor the user works on: the main window's while it shows, else the pointer's (a
 // capture from the notification area or a Print Screen key).
@@ -46,7 +64,8 @@ bool frmMain::OpenEditor(const picture::Picture& picture, frmEditor::Source sour
   // Editors closed since the last opening are let go here, outside their own handlers.
   editors_.erase(std::remove_if(editors_.begin(), editors_.end(), [](const auto& e) { return !e->Loaded(); }),
                  editors_.end());
-  auto editor = std::make_unique<frmEditor>();
+  std::unique_ptr<frmEditor> editor = frmEditor::Take();
+  MakeEditorAhead();  // once this one shows
   editor->SaveCapture = [this](const picture::Picture& edited) { return SaveEdited(edited); };
   // A file dropped on an editor opens one of its own, beside it.
   editor->FilesDropped = [this, dropped = editor.get()](const std::vector<std::string>& paths) {

@@ -194,6 +194,9 @@ class frmMain : public forms::Form {
   bool SaveEdited(const picture::Picture& picture);
   bool CloseEditors(bool ask);
   HMONITOR MonitorInUse() const;
+  void MakeEditorAhead();
+  void DropEditorAhead();
+  bool Editing_Message(UINT message, WPARAM wParam);
 
   bool iconAdded_ = false;  // the icon was added and not deleted since
   bool exitAsked_ = false;  // the installer asked the program to end

@@ -12,6 +12,7 @@ void frmMain::Form_Load() {
   noticePath_.clear();
   lblSaveTo.SetCaption(forms::App::Path());
   ShowOptions();
+  MakeEditorAhead();
 }
 
 // A minimised main window lives in the notification area: it is never shown minimised.
@@ -51,6 +52,7 @@ void frmMain::Form_QueryUnload(int& cancel, int /*unloadMode*/) {
 }
 
 void frmMain::Form_Unload(int& /*cancel*/) {
+  DropEditorAhead();
   RemoveTrayIcon();
   modHotKeys::Release(hwnd());
 }

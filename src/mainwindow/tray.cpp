@@ -68,6 +68,7 @@ bool frmMain::Form_Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& 
     result = TRUE;
     return true;
   }
+  if (Editing_Message(message, wParam)) return true;
   if (message == modTrayIcon::WM_TRAYICON) {
     TrayIcon_Notify(LOWORD(lParam));
     return true;

@@ -43,7 +43,8 @@ RECT Zoomed::Under(const RECT& area) const {
   return pixels;
 }
 
-void ShowZoomed(const Zoomed& view, const Surface& source, POINT at, const RECT& area, const Surface& out) {
+void ShowZoomed(const Zoomed& view, const Surface& source, POINT at, const RECT& area, const Surface& out,
+                std::uint32_t background) {
   const std::vector<Span> columns = Spans(area.left, area.right, view.zoom, view.originX, view.picture.cx);
   const std::vector<Span> rows = Spans(area.top, area.bottom, view.zoom, view.originY, view.picture.cy);
   // An average as a multiplication: 65536 / n for every count of pixels a window pixel can
@@ -53,12 +54,18 @@ void ShowZoomed(const Zoomed& view, const Surface& source, POINT at, const RECT&
   for (size_t n = 1; n < reciprocal.size(); ++n) reciprocal[n] = static_cast<std::uint32_t>(65536 / n);
   for (size_t y = 0; y < rows.size(); ++y) {
     const Span row = rows[y];
-    if (row.to <= row.from) continue;
     std::uint32_t* to = out.Row(static_cast<int>(y));
+    if (row.to <= row.from) {
+      std::fill(to, to + columns.size(), background);
+      continue;
+    }
     const int height = row.to - row.from;
     for (size_t x = 0; x < columns.size(); ++x) {
       const Span column = columns[x];
-      if (column.to <= column.from) continue;
+      if (column.to <= column.from) {
+        to[x] = background;
+        continue;
+      }
       const int width = column.to - column.from;
       if (width == 1 && height == 1) {
         to[x] = source.Row(row.from - at.y)[column.from - at.x] & 0xFFFFFFu;

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <cstdint>
+
 #include "editor/draw/surface.h"
 
 namespace editor::draw {
@@ -22,7 +24,9 @@ struct Zoomed {
 
 // Writes the window pixels `area` into `out`, whose pixel (0, 0) is the area's top left, from
 // `source`, whose pixel (0, 0) is picture pixel `at` and which holds at least the pixels that
-// `Under(area)` names. Window pixels that show none of the picture are left as they are.
-void ShowZoomed(const Zoomed& view, const Surface& source, POINT at, const RECT& area, const Surface& out);
+// `Under(area)` names. Window pixels that show none of the picture get `background` (0xRRGGBB):
+// the area needs no filling beforehand.
+void ShowZoomed(const Zoomed& view, const Surface& source, POINT at, const RECT& area, const Surface& out,
+                std::uint32_t background);
 
 }  // namespace editor::draw

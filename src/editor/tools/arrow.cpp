@@ -27,6 +27,12 @@ class ArrowMark : public MarkOf<ArrowMark> {
     return Union(StrokeBounds(points_, style_.width), PixelBounds(BoundingBox(Head()), 1));
   }
 
+  std::vector<RECT> Covers() const override {
+    std::vector<RECT> covers = StrokeCovers(points_, false, style_.width);
+    covers.push_back(PixelBounds(BoundingBox(Head()), 1));
+    return covers;
+  }
+
   bool Hit(PointF at, float tolerance) const override {
     return StrokeHit(at, points_, style_.width, tolerance) || Inside(at, Head());
   }

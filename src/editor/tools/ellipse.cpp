@@ -22,6 +22,11 @@ class EllipseMark : public MarkOf<EllipseMark> {
   // A pixel of margin for the smooth edge.
   RECT Bounds() const override { return PixelBounds(CornersFrame(points_), 1); }
 
+  std::vector<RECT> Covers() const override {
+    if (style_.filled) return {Bounds()};
+    return StrokeCovers(Ellipse(Inset(CornersFrame(points_), Half())), true, style_.width);
+  }
+
   bool Hit(PointF at, float tolerance) const override {
     RectF middle = Inset(CornersFrame(points_), Half());
     Contour outline = Ellipse(middle);

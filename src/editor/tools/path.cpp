@@ -14,12 +14,12 @@ bool StrokeHit(PointF at, const Contour& points, float width, float tolerance) {
 void PathMark::Start(PointF at) { points_ = drag_ == Drag::AddsPoints ? Contour{at} : Contour{at, at}; }
 
 // A freehand line grows only where its new piece is: the rest is drawn as it was.
-RECT PathMark::Move(PointF to) {
+std::vector<RECT> PathMark::Move(PointF to) {
   if (drag_ == Drag::MovesEnd) return Mark::Move(to);
   if (points_.empty()) points_.push_back(to);
-  if (points_.back() == to) return RECT{};
+  if (points_.back() == to) return {};
   points_.push_back(to);
-  return StrokeBounds(Contour{points_[points_.size() - 2], to}, style_.width);
+  return {StrokeBounds(Contour{points_[points_.size() - 2], to}, style_.width)};
 }
 
 // A freehand click leaves a dot; a line must have a length.

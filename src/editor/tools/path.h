@@ -18,10 +18,11 @@ class PathMark : public MarkOf<PathMark> {
 
   char Key() const override { return key_; }
   void Start(PointF at) override;
-  RECT Move(PointF to) override;
+  std::vector<RECT> Move(PointF to) override;
   bool End() override;
   void Draw(Painter& painter, const DrawContext& context) const override;
   RECT Bounds() const override { return StrokeBounds(points_, style_.width); }
+  std::vector<RECT> Covers() const override { return StrokeCovers(points_, false, style_.width); }
   bool Hit(PointF at, float tolerance) const override { return StrokeHit(at, points_, style_.width, tolerance); }
 
  private:

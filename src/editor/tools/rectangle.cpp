@@ -28,6 +28,16 @@ class RectangleMark : public MarkOf<RectangleMark> {
 
   RECT Bounds() const override { return PixelBounds(CornersFrame(points_), 0); }
 
+  std::vector<RECT> Covers() const override {
+    if (style_.filled) return {Bounds()};
+    const RectF outer = CornersFrame(points_), inner = Inset(outer, style_.width);
+    if (inner.Width() <= 0 || inner.Height() <= 0) return {Bounds()};
+    return {PixelBounds(RectF{outer.left, outer.top, outer.right, inner.top}, 0),
+            PixelBounds(RectF{outer.left, inner.bottom, outer.right, outer.bottom}, 0),
+            PixelBounds(RectF{outer.left, inner.top, inner.left, inner.bottom}, 0),
+            PixelBounds(RectF{inner.right, inner.top, outer.right, inner.bottom}, 0)};
+  }
+
   bool Hit(PointF at, float tolerance) const override {
     RectF outer = CornersFrame(points_);
     if (!Inset(outer, -tolerance).Contains(at)) return false;
