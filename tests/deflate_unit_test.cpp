@@ -93,3 +93,24 @@ TEST(Deflate, ThousandsOfRandomInputsInflateToThemselves) {
     ASSERT_TRUE(back == data) << "input " << i;
   }
 }
+
+// A monitor's black beside another's busy colours, stretch by stretch in one block: it all
+// comes back, and the black stretches cost next to nothing (coded as bytes, as the busy ones
+// are, they would add a sixth). The busy bytes cost about 10 bits each in such a block.
+TEST(Deflate, BusyAndFlatStretchesSideBySideEachCompressAsTheirKind) {
+  std::mt19937 random(7);
+  Bytes data;
+  size_t busy = 0;
+  for (int stretch = 0; stretch < 40; ++stretch) {
+    const size_t size = 1000 + random() % 3000;
+    const Bytes part = stretch % 2 ? Bytes(size, 0) : Content(0, size, random);
+    busy += stretch % 2 ? 0 : size;
+    data.insert(data.end(), part.begin(), part.end());
+  }
+  picture::BandDeflater coder;
+  Bytes stream, back;
+  coder.Compress(data.data(), data.size(), true, stream);
+  ASSERT_TRUE(Inflate(stream, data.size(), back));
+  EXPECT_TRUE(back == data);
+  EXPECT_LT(stream.size(), busy + busy / 4) << "of " << data.size() << " bytes, " << busy << " busy";
+}

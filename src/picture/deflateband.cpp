@@ -357,8 +357,23 @@ BandDeflater::Tokens BandDeflater::Matches(const uint8_t* data, size_t start, si
     chain_[place & (kWindow - 1)] = slot;
     slot = static_cast<uint32_t>(place + 1);
   };
+  // A block can hold flat colour and a photograph side by side (a desktop's windows beside a
+  // picture, a monitor's black beside another's colours): its busy stretches are coded as
+  // they are, as a busy block is, without a search that finds nothing there. Busy: hardly a
+  // byte alike (fewer than one in 32); at one in 16 text's smooth edges were taken for busy
+  // and screenshots of windows grew by up to 18%.
+  constexpr size_t kStretch = 512;
+  size_t stretchEnd = at;
+  bool busy = false;
   while (at < end) {
-    if (at + kMinMatch > size) {
+    if (at >= stretchEnd) {
+      stretchEnd = std::min(end, at + kStretch);
+      // Of every eighth byte: zeros, or a byte as the pixel's before (a filtered gradient).
+      size_t alike = 0;
+      for (size_t i = std::max<size_t>(at, 3); i < stretchEnd; i += 8) alike += data[i] == 0 || data[i] == data[i - 3];
+      busy = alike * 32 < stretchEnd - at;
+    }
+    if (busy || at + kMinMatch > size) {
       Literal(token, data[at++], litLen);
       continue;
     }
