@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
+
+#if defined(__GNUC__) && (defined(__i386__) || defined(__x86_64__))
+#include <emmintrin.h>
+#endif
 
 namespace editor::draw {
 
@@ -106,6 +111,56 @@ void Smooth(Side& side, int radius) {
   side.colours = std::move(smooth);
 }
 
+// One row of the wash: pixel i's level in lane c is (down + across) / 65536, clamped to 0-255;
+// `down` steps by `step` to the next row, `across` by `by` to the next pixel. The fourth byte
+// of each pixel is kept.
+void WashRowPlain(std::uint32_t* pixels, int width, std::int32_t* down, const std::int32_t* step,
+                  const std::int32_t* across, const std::int32_t* by) {
+  std::int32_t a[3] = {across[0], across[1], across[2]};
+  for (int i = 0; i < width; ++i, down += 4, step += 4) {
+    std::uint32_t pixel = pixels[i] & 0xFF000000u;
+    for (int c = 0; c < 3; ++c) {
+      const std::int32_t value = (down[c] + a[c]) >> 16;
+      pixel |= static_cast<std::uint32_t>(value < 0 ? 0 : value > 255 ? 255 : value) << (8 * c);
+      down[c] += step[c];
+      a[c] += by[c];
+    }
+    pixels[i] = pixel;
+  }
+}
+
+#if defined(__GNUC__) && (defined(__i386__) || defined(__x86_64__))
+// The same, a pixel's four lanes at once: the same sums and the same clamping (by packing
+// with saturation), so the same pixels.
+__attribute__((target("sse2"))) void WashRowWide(std::uint32_t* pixels, int width, std::int32_t* down,
+                                                 const std::int32_t* step, const std::int32_t* across,
+                                                 const std::int32_t* by) {
+  __m128i a = _mm_load_si128(reinterpret_cast<const __m128i*>(across));
+  const __m128i b = _mm_load_si128(reinterpret_cast<const __m128i*>(by));
+  const __m128i keep = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  for (int i = 0; i < width; ++i, down += 4, step += 4) {
+    __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(down));
+    const __m128i level = _mm_srai_epi32(_mm_add_epi32(d, a), 16);
+    const __m128i words = _mm_packs_epi32(level, level);
+    const __m128i bytes = _mm_packus_epi16(words, words);
+    const std::uint32_t value = static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes)) & 0x00FFFFFFu;
+    pixels[i] = (pixels[i] & static_cast<std::uint32_t>(_mm_cvtsi128_si32(keep))) | value;
+    d = _mm_add_epi32(d, _mm_loadu_si128(reinterpret_cast<const __m128i*>(step)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(down), d);
+    a = _mm_add_epi32(a, b);
+  }
+}
+#endif
+
+void WashRow(std::uint32_t* pixels, int width, std::int32_t* down, const std::int32_t* step,
+             const std::int32_t* across, const std::int32_t* by) {
+#if defined(__GNUC__) && (defined(__i386__) || defined(__x86_64__))
+  static const bool sse2 = __builtin_cpu_supports("sse2");
+  if (sse2) return WashRowWide(pixels, width, down, step, across, by);
+#endif
+  WashRowPlain(pixels, width, down, step, across, by);
+}
+
 // The colour at each point of the area, from its four sides: the Coons patch, which takes
 // each side's colours on that side and blends them across.
 class Patch {
@@ -170,25 +225,26 @@ class Patch {
 
   // The pixels of `shown` (within the area) smooth: value = T(x) + v (B(x) - T(x)) + u q + p,
   // with q and p the same along a row. Worked in 65536ths of a level, each term stepped from
-  // pixel to pixel and row to row by adding, for speed.
+  // pixel to pixel and row to row by adding, for speed: four lanes a pixel (blue, green, red,
+  // and one left at nought), added four at once where the processor can.
   void Wash(const Surface& surface, const RECT& shown) const {
     constexpr float kOne = 65536;
     const int width = shown.right - shown.left;
     const float rows = static_cast<float>(area_.bottom - area_.top), columns = static_cast<float>(area_.right - area_.left);
-    std::vector<std::int32_t> down(static_cast<size_t>(width) * 3), step(down.size());
+    std::vector<std::int32_t> down(static_cast<size_t>(width) * 4), step(down.size());
     const float v0 = V(shown.top);
     for (int i = 0; i < width; ++i) {
       const Colour &t = top_.At(shown.left + i), &b = bottom_.At(shown.left + i);
       for (int c = 0; c < 3; ++c) {
-        down[static_cast<size_t>(i) * 3 + c] = static_cast<std::int32_t>((t.c[c] + v0 * (b.c[c] - t.c[c])) * kOne);
-        step[static_cast<size_t>(i) * 3 + c] = static_cast<std::int32_t>((b.c[c] - t.c[c]) / rows * kOne);
+        down[static_cast<size_t>(i) * 4 + c] = static_cast<std::int32_t>((t.c[c] + v0 * (b.c[c] - t.c[c])) * kOne);
+        step[static_cast<size_t>(i) * 4 + c] = static_cast<std::int32_t>((b.c[c] - t.c[c]) / rows * kOne);
       }
     }
     const float u0 = U(shown.left);
     for (int y = shown.top; y < shown.bottom; ++y) {
       const float v = V(y);
       const Colour &l = left_.At(y), &r = right_.At(y);
-      std::int32_t across[3], by[3];
+      alignas(16) std::int32_t across[4] = {}, by[4] = {};
       for (int c = 0; c < 3; ++c) {
         const float k = corners_[3].c[c] - corners_[1].c[c] - corners_[2].c[c] + corners_[0].c[c];
         const float q = (r.c[c] - l.c[c]) - (corners_[1].c[c] - corners_[0].c[c]) - v * k;
@@ -196,19 +252,7 @@ class Patch {
         across[c] = static_cast<std::int32_t>((q * u0 + p) * kOne) + 32768;  // rounded
         by[c] = static_cast<std::int32_t>(q / columns * kOne);
       }
-      std::uint32_t* pixels = surface.Row(y) + shown.left;
-      std::int32_t* d = down.data();
-      const std::int32_t* s = step.data();
-      for (int i = 0; i < width; ++i, d += 3, s += 3) {
-        std::uint32_t pixel = pixels[i] & 0xFF000000u;
-        for (int c = 0; c < 3; ++c) {
-          const std::int32_t value = (d[c] + across[c]) >> 16;
-          pixel |= static_cast<std::uint32_t>(value < 0 ? 0 : value > 255 ? 255 : value) << (8 * c);
-          d[c] += s[c];
-          across[c] += by[c];
-        }
-        pixels[i] = pixel;
-      }
+      WashRow(surface.Row(y) + shown.left, width, down.data(), step.data(), across, by);
     }
   }
 
