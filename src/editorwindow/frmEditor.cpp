@@ -178,8 +178,9 @@ RECT frmEditor::PlaceOn(HMONITOR monitor) {
   if (!monitor || !::GetMonitorInfoA(monitor, &info))
     ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &info.rcWork, 0);
   const RECT work = info.rcWork;
-  // Moved there first: the window takes that monitor's DPI before its frame is measured.
-  ::SetWindowPos(hwnd(), nullptr, work.left, work.top, 200, 200, SWP_NOZORDER | SWP_NOACTIVATE);
+  // Moved there first: the window takes that monitor's DPI before its frame is measured. Its
+  // size stays: its buttons are laid out once, at the size it is given.
+  ::SetWindowPos(hwnd(), nullptr, work.left, work.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   RECT window{}, client{};
   ::GetWindowRect(hwnd(), &window);
   ::GetClientRect(hwnd(), &client);
@@ -199,6 +200,10 @@ void frmEditor::Form_Resize() {
   if (!Loaded() || !canvas.hwnd()) return;
   RECT client{};
   ::GetClientRect(hwnd(), &client);
+  // Once for each size and scale: an opening sizes the window and lays it out again.
+  const LaidOut now{client.right, client.bottom, Dpi()};
+  if (now.width == laidOut_.width && now.height == laidOut_.height && now.dpi == laidOut_.dpi) return;
+  laidOut_ = now;
   const int top = LayOut(client.right, true);
   ::SetWindowPos(canvas.hwnd(), nullptr, 0, top, client.right, std::max(0L, client.bottom - top),
                  SWP_NOZORDER | SWP_NOACTIVATE);
@@ -228,6 +233,7 @@ int frmEditor::LayOut(int width, bool place) {
 }
 
 void frmEditor::Form_Load() {
+  laidOut_ = LaidOut{};  // new buttons, at no place yet
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
   ::InitCommonControlsEx(&controls);
   tooltip_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,

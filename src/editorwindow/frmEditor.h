@@ -94,4 +94,8 @@ class frmEditor : public forms::Form {
   std::vector<std::string> captions_, tips_;
   std::vector<char> toolKeys_;  // the tool of each of the first buttons (0: Select)
   HWND tooltip_ = nullptr;      // the buttons' tooltips; goes with the form's window
+  struct LaidOut {
+    LONG width = -1, height = -1;
+    int dpi = 0;
+  } laidOut_;  // the client area and scale the buttons were last laid out for
 };
