@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "editor/canvas.h"
@@ -234,9 +236,25 @@ TEST_F(EditorWindow, SelectMoveDeleteAndUndoToTheCapture) {
 // Zoomed in twice (2x, about the window's middle), a drag lands on the picture pixels under
 // the pointer, and the screen shows the mark there.
 TEST_F(EditorWindow, ZoomedDrawingLandsOnThePixelsUnderThePointer) {
+  // Scroll bars only while there is something to scroll: the picture opens whole without
+  // them, and zoomed in twice the bars take their room.
+  auto canvasSizes = [&] {
+    RECT whole{}, client{};
+    ::GetWindowRect(editor.canvas.hwnd(), &whole);
+    ::GetClientRect(editor.canvas.hwnd(), &client);
+    return std::pair<SIZE, SIZE>{SIZE{whole.right - whole.left, whole.bottom - whole.top},
+                                 SIZE{client.right, client.bottom}};
+  };
+  auto [whole, client] = canvasSizes();
+  EXPECT_EQ(client.cx, whole.cx) << "no bar at actual size";
+  EXPECT_EQ(client.cy, whole.cy) << "no bar at actual size";
   Key(VK_OEM_PLUS, VK_CONTROL);
   Key(VK_OEM_PLUS, VK_CONTROL);
   ASSERT_DOUBLE_EQ(editor.canvas.View().Zoom(), 2);
+  std::tie(whole, client) = canvasSizes();
+  // 800 x 600 now: a bar where the canvas is smaller than that (at 144 DPI it is wider).
+  EXPECT_LT(client.cx, whole.cx) << "a bar to scroll down";
+  EXPECT_EQ(client.cy < whole.cy, client.cx < 2 * kWidth) << "a bar to scroll across where needed";
   Key('D');
   Drag(170, 130, 230, 170);
   ASSERT_EQ(Document().Count(), 1u);
@@ -256,6 +274,31 @@ TEST_F(EditorWindow, ZoomedDrawingLandsOnThePixelsUnderThePointer) {
   EXPECT_EQ(shown.at(1, 1), Captured(160, 150));
   Key('0', VK_CONTROL);
   EXPECT_DOUBLE_EQ(editor.canvas.View().Zoom(), 1) << "the picture fits at actual size";
+  std::tie(whole, client) = canvasSizes();
+  EXPECT_EQ(client.cx, whole.cx) << "the bars gone again";
+  EXPECT_EQ(client.cy, whole.cy) << "the bars gone again";
+}
+
+// A picture wider than the window's least width opens in a window of its own size: the canvas
+// exactly the picture, with no scroll bar (one left from the opening would hide its edges).
+TEST(EditorWindowSize, APictureThatFitsTheScreenShowsWholeWithoutScrollBars) {
+  constexpr int kWide = 700, kTall = 420;
+  frmEditor editor;
+  std::string problem;
+  ASSERT_TRUE(editor.Open(MakePicture(kWide, kTall, Captured), frmEditor::Source::Preview,
+                          ::MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), problem))
+      << problem;
+  Pump(100);
+  RECT whole{}, client{};
+  ::GetWindowRect(editor.canvas.hwnd(), &whole);
+  ::GetClientRect(editor.canvas.hwnd(), &client);
+  EXPECT_EQ(client.right, whole.right - whole.left) << "a bar across";
+  EXPECT_EQ(client.bottom, whole.bottom - whole.top) << "a bar down";
+  EXPECT_DOUBLE_EQ(editor.canvas.View().Zoom(), 1);
+  EXPECT_GE(client.right, kWide);
+  EXPECT_GE(client.bottom, kTall);
+  editor.Discard();
+  Pump(50);
 }
 
 // Zoomed out to a scale between pixels (2/3), the pieces of the window that a drawing

@@ -155,29 +155,32 @@ void EditorCanvas::Fit() {
 
 void EditorCanvas::Relayout() {
   if (!hwnd_ || settingBars_) return;
-  // A scroll bar that comes or goes changes the client area, and so where the view may be
-  // and what the other bar shows: again until the client area stays.
+  settingBars_ = true;  // the bars coming or going resize the window: its WM_SIZE waits for this
+  // The bars first: none where the picture fits the whole window, then each that the room
+  // the other leaves makes needed.
+  SIZE room = WholeSize();
   for (int pass = 0; pass < 3; ++pass) {
+    SetBars(room);
     const SIZE client = ClientSize();
-    if (document_) {
-      view_.Keep(PictureSize(), client);
-      // Window pixels fall on whole picture pixels at whole scales: nothing is stretched by one.
-      const editor::PointF origin = view_.Origin();
-      const double zoom = view_.Zoom();
-      view_.ScrollBy(static_cast<float>(std::round(origin.x * zoom) / zoom - origin.x),
-                     static_cast<float>(std::round(origin.y * zoom) / zoom - origin.y));
-    }
-    settingBars_ = true;
-    SetBars();
-    settingBars_ = false;
-    const SIZE now = ClientSize();
-    if (now.cx == client.cx && now.cy == client.cy) break;
+    if (client.cx == room.cx && client.cy == room.cy) break;
+    room = client;
   }
+  if (document_) {
+    view_.Keep(PictureSize(), ClientSize());
+    // Window pixels fall on whole picture pixels at whole scales: nothing is stretched by one.
+    const editor::PointF origin = view_.Origin();
+    const double zoom = view_.Zoom();
+    view_.ScrollBy(static_cast<float>(std::round(origin.x * zoom) / zoom - origin.x),
+                   static_cast<float>(std::round(origin.y * zoom) / zoom - origin.y));
+  }
+  SetBars(ClientSize());  // where the view now is
+  settingBars_ = false;
   ::InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
-void EditorCanvas::SetBars() {
-  const SIZE client = ClientSize(), picture = PictureSize();
+// The bars over the picture at the view's scale, `client` pixels of it shown.
+void EditorCanvas::SetBars(SIZE client) {
+  const SIZE picture = PictureSize();
   const double zoom = view_.Zoom();
   const editor::PointF origin = view_.Origin();
   auto position = [zoom](float at) { return std::max(0, static_cast<int>(std::lround(at * zoom))); };

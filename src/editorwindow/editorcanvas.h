@@ -86,7 +86,7 @@ class EditorCanvas : public forms::Windowed {
   SIZE PictureSize() const;
   editor::PointF PointOf(LPARAM lParam) const;
   void Scroll(int bar, int position);
-  void SetBars();
+  void SetBars(SIZE client);
   void Wheel(WPARAM wParam, LPARAM lParam);
 
   std::unique_ptr<editor::Document> document_;
