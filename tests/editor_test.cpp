@@ -742,10 +742,19 @@ TEST(EditorComposite, AFrameShownAgainWhereThingsChangedIsTheWholeRedrawn) {
     for (const RECT& area : changed) composite.Show(*document, frame, area, pointer.Drawing());
     return testing_support::ReadBitmap(frame.Bitmap()).data;
   };
-  // The kept frame first: it brings the composite up to date.
-  auto Same = [&] {
-    std::vector<uint32_t> frameNow = kept();
-    return frameNow == whole();
+  // The kept frame first: it brings the composite up to date. While a mark is being drawn,
+  // each box draws it over a piece of its own, its points moved to the piece's corner: there
+  // a float may round the other way, one level at a smooth edge at most (seen in the 64-bit
+  // build). A box too few leaves a whole stroke behind; once drawn, every pixel is exact.
+  auto Same = [&](int tolerance = 0) {
+    const std::vector<uint32_t> frameNow = kept(), redrawn = whole();
+    if (frameNow.size() != redrawn.size()) return false;
+    for (size_t i = 0; i < redrawn.size(); ++i)
+      for (int shift = 0; shift < 24; shift += 8)
+        if (std::abs(static_cast<int>(frameNow[i] >> shift & 0xFF) - static_cast<int>(redrawn[i] >> shift & 0xFF)) >
+            tolerance)
+          return false;
+    return true;
   };
   const std::vector<PointF> path{{10, 60}, {30, 40.5f}, {50, 70}, {52.25f, 71}, {90, 30}, {130, 80}, {30, 110}};
   for (char key : {'F', 'H', 'A', 'S', 'R', 'E', 'L', '\0'}) {
@@ -754,7 +763,7 @@ TEST(EditorComposite, AFrameShownAgainWhereThingsChangedIsTheWholeRedrawn) {
     pointer.Down(key ? path[0] : PointF{22, 55}, {});  // Select: on the ellipse's edge
     for (size_t i = 1; i < path.size(); ++i) {
       pointer.Move(path[i]);
-      ASSERT_TRUE(Same()) << i;
+      ASSERT_TRUE(Same(1)) << i;
     }
     pointer.Up(path.back());
     ASSERT_TRUE(Same());
