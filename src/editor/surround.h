@@ -1,0 +1,52 @@
+// Something around the whole picture (a border, a drop shadow) as a step of the undo history:
+// the picture grows by margins painted around it and keeps its pixels; undone exactly by
+// cutting the margins away again, so no copy of the picture is kept.
+#pragma once
+
+#include "editor/reshape.h"
+
+namespace editor {
+
+class Surround : public Reshape {
+ public:
+  struct Margins {
+    int left = 0, top = 0, right = 0, bottom = 0;
+  };
+  bool Do(Canvas& picture, std::string& problem) const override;
+  bool Undo(Canvas& picture, std::string& problem) const override;
+  // A mark moves by the left and top margins: it stays over the same pixels.
+  bool Carry(Mark& mark, SIZE size) const override;
+  const Margins& Around() const { return margins_; }
+
+ protected:
+  explicit Surround(Margins margins) : margins_(margins) {}
+  // Paints all of `whole`, which is as large as the picture with the margins; the picture goes
+  // over it at (left, top) after.
+  virtual void Paint(const draw::Surface& whole) const = 0;
+
+  Margins margins_;
+};
+
+// A border `width` pixels wide of `colour` all round.
+class Border : public Surround {
+ public:
+  Border(int width, COLORREF colour) : Surround({width, width, width, width}), colour_(colour) {}
+
+ private:
+  void Paint(const draw::Surface& whole) const override;
+  COLORREF colour_;
+};
+
+// The picture over a soft shadow reaching `size` pixels, offset half of that to the lower
+// right, on `background`.
+class Shadow : public Surround {
+ public:
+  Shadow(int size, COLORREF background);
+
+ private:
+  void Paint(const draw::Surface& whole) const override;
+  int offset_, softness_;
+  COLORREF background_;
+};
+
+}  // namespace editor
