@@ -54,7 +54,7 @@ bool Surround::Carry(Mark& mark, SIZE /*size*/) const {
 }
 
 void Border::Paint(const draw::Surface& whole) const {
-  for (int y = 0; y < whole.height; ++y) std::fill(whole.Row(y), whole.Row(y) + whole.width, Pixel(colour_));
+  EachSpan(whole, [&](std::uint32_t* row, int, int from, int to) { std::fill(row + from, row + to, Pixel(colour_)); });
 }
 
 // Half the reach is the offset, all of it the softness: the shadow shows a little above and to
@@ -76,9 +76,8 @@ void Shadow::Paint(const draw::Surface& whole) const {
       Falloff(whole.height, margins_.top + offset_, margins_.top + offset_ + pictureHeight, softness_);
   constexpr std::uint32_t kDarkest = 128;  // of 255
   const std::uint32_t back = Pixel(background_);
-  for (int y = 0; y < whole.height; ++y) {
-    std::uint32_t* row = whole.Row(y);
-    for (int x = 0; x < whole.width; ++x) {
+  EachSpan(whole, [&](std::uint32_t* row, int y, int from, int to) {
+    for (int x = from; x < to; ++x) {
       const std::uint32_t shade = (across[static_cast<size_t>(x)] * down[static_cast<size_t>(y)] + 127) / 255 * kDarkest;
       std::uint32_t pixel = 0;
       for (int shift = 0; shift <= 16; shift += 8) {
@@ -87,7 +86,7 @@ void Shadow::Paint(const draw::Surface& whole) const {
       }
       row[x] = pixel;
     }
-  }
+  });
 }
 
 }  // namespace editor

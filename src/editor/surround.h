@@ -3,6 +3,8 @@
 // cutting the margins away again, so no copy of the picture is kept.
 #pragma once
 
+#include <cstdint>
+
 #include "editor/reshape.h"
 
 namespace editor {
@@ -20,9 +22,22 @@ class Surround : public Reshape {
 
  protected:
   explicit Surround(Margins margins) : margins_(margins) {}
-  // Paints all of `whole`, which is as large as the picture with the margins; the picture goes
-  // over it at (left, top) after.
+  // Paints the margins of `whole`, which is as large as the picture with them; the picture goes
+  // at (left, top) after.
   virtual void Paint(const draw::Surface& whole) const = 0;
+  // Calls `span(row, y, from, to)` for each run of the margins' pixels [from, to) of row y.
+  template <typename Span>
+  void EachSpan(const draw::Surface& whole, Span span) const {
+    for (int y = 0; y < whole.height; ++y) {
+      std::uint32_t* row = whole.Row(y);
+      if (y < margins_.top || y >= whole.height - margins_.bottom) {
+        span(row, y, 0, whole.width);
+        continue;
+      }
+      span(row, y, 0, margins_.left);
+      span(row, y, whole.width - margins_.right, whole.width);
+    }
+  }
 
   Margins margins_;
 };

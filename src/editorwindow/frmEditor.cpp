@@ -348,6 +348,7 @@ void frmEditor::Edited() {
 }
 
 void frmEditor::ChangePicture(const std::function<void(editor::Document&)>& change) {
+  if (!canvas.IsOpen()) return;  // closed while its dialog was open
   canvas.CancelDrag();
   if (canvas.Interaction().ToolKey() == editor::kCropKey) canvas.Interaction().SetTool(editor::kCropKey);
   change(canvas.Document());

@@ -276,6 +276,7 @@ void Form::WindowDestroyed() {
   ForeColor = design_.foreColor;
   ::SetMenu(hwnd_, nullptr);  // ours to destroy, not the window's
   hwnd_ = nullptr;
+  modalOwner_ = nullptr;  // a dialog whose owner went first went with it, not by Unload
   lastFocus_ = nullptr;
   menuBar_.reset();
   font_.reset();
