@@ -19,7 +19,10 @@
 // drawn painted over it (median and p95 per move; the frame's way to the screen not counted);
 // and dragging a 1000 x 1000 pixelate and blur area by the Select tool, the same way. Last,
 // a quarter turn of the whole picture with its marks, a crop of all but a 10-pixel border and
-// its undo, each alone and with the composite brought up to date (median per step).
+// its undo, each alone and with the composite brought up to date (median per step); a resize
+// to half, a 10-pixel border and a 20-pixel shadow, and their undos, the same way: a resize's
+// undo makes the picture as opened again and redoes every earlier change of the whole picture
+// (here the turns before it), and once more on a document with no change before the resize.
 // --out writes the flattened picture, to look at.
 #include <windows.h>
 #include <ole2.h>
@@ -29,6 +32,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -191,6 +196,42 @@ int main(int argc, char** argv) {
   std::printf("  turn %.1f ms (shown %.1f)   crop %.1f ms (shown %.1f)   its undo %.1f ms (shown %.1f)\n",
               bench::Median(turn), bench::Median(turnShown), bench::Median(crop), bench::Median(cropShown),
               bench::Median(uncrop), bench::Median(uncropShown));
+  // Each undone at once: the document keeps its shape from run to run.
+  struct Timed {
+    const char* name;
+    std::function<void()> edit;
+    std::vector<double> alone, shown, undone, undoneShown;
+  };
+  Timed changes[] = {
+      {"resize to half", [&] { document->Resize(document->Width() / 2, document->Height() / 2); }, {}, {}, {}, {}},
+      {"border 10", [&] { document->Border(10, RGB(255, 0, 0)); }, {}, {}, {}, {}},
+      {"shadow 20", [&] { document->Shadow(20, RGB(255, 255, 255)); }, {}, {}, {}, {}},
+  };
+  for (int run = 0; run < runs; ++run)
+    for (Timed& change : changes) {
+      step(change.alone, change.shown, change.edit);
+      step(change.undone, change.undoneShown, [&] { document->Undo(); });
+    }
+  for (const Timed& change : changes)
+    std::printf("  %-15s %.1f ms (shown %.1f)   its undo %.1f ms (shown %.1f)\n", change.name,
+                bench::Median(change.alone), bench::Median(change.shown), bench::Median(change.undone),
+                bench::Median(change.undoneShown));
+  std::printf("    (the resize's undo redoes the %d turns before it)\n", runs);
+  {
+    std::unique_ptr<editor::Document> fresh = editor::Document::Open(capture, problem);
+    if (!fresh) return 1;
+    std::vector<double> resize, undo;
+    for (int run = 0; run < runs; ++run) {
+      double start = bench::Now();
+      fresh->Resize(fresh->Width() / 2, fresh->Height() / 2);
+      resize.push_back(bench::Now() - start);
+      start = bench::Now();
+      fresh->Undo();
+      undo.push_back(bench::Now() - start);
+    }
+    std::printf("  resize to half with nothing before it: %.1f ms, its undo %.1f ms\n", bench::Median(resize),
+                bench::Median(undo));
+  }
   if (!out.empty() && !picture::SavePicture(flat, out).ok) {
     std::fprintf(stderr, "could not write %s\n", out.c_str());
     return 1;

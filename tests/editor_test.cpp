@@ -1,7 +1,7 @@
 // The editor's document and its flattening, without a window: every tool's marks in the
 // picture and nowhere else, the colours along a rectangle and inside a redact box, the step
-// markers' numbers, the undo history, the stack of marks, low-depth pictures, and a picture
-// too large to edit.
+// markers' numbers, the undo history, the stack of marks, low-depth pictures, a picture
+// too large to edit, and the changes of the whole picture (turn, crop, resize, border, shadow).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -1099,6 +1099,210 @@ TEST(EditorInteraction, CropFrameDrawnResizedAndMovedOnThePictureThenEnterCrops)
   EXPECT_TRUE(document->Undo());
   EXPECT_FALSE(document->CanUndo());
   EXPECT_EQ(document->Width(), kWidth);
+}
+
+
+// A picture whose red is `reds` row by row (`width` to a row), green 0, blue 7.
+picture::Picture Reds(int width, const std::vector<int>& reds) {
+  return Section(width, static_cast<int>(reds.size()) / width,
+                 [&](int x, int y) { return PixelOf(RGB(reds[static_cast<size_t>(y * width + x)], 0, 7)); });
+}
+
+TEST(EditorReshape, ResizeAveragesWhenShrinkingAndBlendsWhenGrowing) {
+  struct Case {
+    const char* name;
+    int width;
+    std::vector<int> reds;
+    SIZE to;
+    std::vector<int> expected;
+  };
+  const Case cases[] = {
+      // Each new pixel the rounded average of the 2 x 2 old ones it covers (125.5 up to 126).
+      {"4x4 to 2x2", 4, {0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130, 140, 152}, {2, 2},
+       {25, 45, 105, 126}},
+      // By how much of each old pixel a new one covers: (0 + 90 / 2) / 1.5, (90 / 2 + 180) / 1.5.
+      {"3 to 2", 3, {0, 90, 180}, {2, 1}, {30, 150}},
+      // Growing: between the old pixels' middles, the ends as they were.
+      {"2 to 4", 2, {0, 200}, {4, 1}, {0, 50, 150, 200}},
+      // Each axis on its own: shrunk across, grown down.
+      {"2x1 to 1x2", 2, {100, 201}, {1, 2}, {151, 151}},
+      // A flat colour stays exactly that at any ratio.
+      {"7x5 to 3x2", 7, std::vector<int>(35, 77), {3, 2}, std::vector<int>(6, 77)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto document = Open(Reds(c.width, c.reds));
+    document->Resize(c.to.cx, c.to.cy);
+    ASSERT_EQ(document->Width(), c.to.cx);
+    ASSERT_EQ(document->Height(), c.to.cy);
+    std::vector<uint32_t> expected;
+    for (int red : c.expected) expected.push_back(PixelOf(RGB(red, 0, 7)));
+    EXPECT_EQ(Bytes(document->Base()).data, expected);
+  }
+}
+
+TEST(EditorReshape, ResizeUndoesToTheSameBytesAfterEarlierChangesOfThePicture) {
+  picture::Picture capture =
+      Section(7, 4, [](int x, int y) { return static_cast<uint32_t>((x * 4 + y + 1) << 24) | PixelOf(RGB(x * 30, y * 60, 9)); });
+  auto document = Open(capture);
+  const Pixels start = Bytes(document->Base());
+  document->Crop(RECT{1, 0, 7, 4});
+  document->Turn(true);
+  const Pixels turned = Bytes(document->Base());
+  document->Resize(2, 3);
+  const Pixels resized = Bytes(document->Base());
+  document->Border(1, RGB(1, 2, 3));
+  document->Resize(9, 9);
+  const Pixels grown = Bytes(document->Base());
+  // Undone by doing the crop and the turn again on the picture as opened: every byte as it was.
+  EXPECT_TRUE(document->Undo());
+  EXPECT_TRUE(document->Undo());
+  EXPECT_EQ(Bytes(document->Base()).data, resized.data);
+  EXPECT_TRUE(document->Undo());
+  EXPECT_EQ(Bytes(document->Base()).data, turned.data);
+  EXPECT_TRUE(document->Redo());
+  EXPECT_EQ(Bytes(document->Base()).data, resized.data);
+  EXPECT_TRUE(document->Redo());
+  EXPECT_TRUE(document->Redo());
+  EXPECT_EQ(Bytes(document->Base()).data, grown.data);
+  while (document->Undo()) {
+  }
+  EXPECT_EQ(Bytes(document->Base()).data, start.data);
+  EXPECT_TRUE(FlatPicture(*document).SameObject(capture));
+  // The same size again is no step.
+  document->Resize(7, 4);
+  EXPECT_FALSE(document->CanUndo());
+}
+
+TEST(EditorReshape, ResizeScalesTheMarksAndHiddenAreasCoverWhatTheyHid) {
+  auto document = Open(MakeSection(32, kWidth, kHeight));
+  const MarkId box = document->Add(Drawn('R', {{10, 20}, {40, 30}}));
+  const MarkId step = document->Add(Drawn('I', {{80, 60}}));
+  const MarkId redact = document->Add(Drawn('D', {{41, 31}, {61, 51}}));
+  const MarkId pixelate = document->Add(Drawn('P', {{101, 61}, {121, 81}}));
+  const float stepFont = document->Find(step)->GetStyle().font.size;
+  document->Resize(kWidth / 2, kHeight * 2);
+  EXPECT_TRUE(SameFrame(document->Find(box)->Frame(), RectF{5, 40, 20, 60}));
+  EXPECT_FLOAT_EQ(document->Find(box)->GetStyle().width, 3.0f);  // by the mean scale, 1
+  EXPECT_EQ(document->Find(step)->Points()[0], (PointF{40, 120}));
+  EXPECT_FLOAT_EQ(document->Find(step)->GetStyle().font.size, stepFont);
+  // Every new pixel made from a hidden one stays hidden: across, the halves of [41, 61);
+  // down, each doubled row blends with its neighbours, one more either side.
+  EXPECT_EQ(document->Find(redact)->Hides().left, 20);
+  EXPECT_EQ(document->Find(redact)->Hides().right, 31);
+  EXPECT_EQ(document->Find(redact)->Hides().top, 61);
+  EXPECT_EQ(document->Find(redact)->Hides().bottom, 103);
+  EXPECT_EQ(document->Find(pixelate)->Hides().left, 50);
+  document->Undo();
+  EXPECT_TRUE(SameFrame(document->Find(box)->Frame(), RectF{10, 20, 40, 30}));
+  EXPECT_TRUE(SameFrame(document->Find(redact)->Frame(), RectF{41, 31, 61, 51}));
+
+  // Shrunk by a quarter each way: the line and the letters too.
+  document->Resize(kWidth / 4, kHeight / 4);
+  EXPECT_TRUE(SameFrame(document->Find(box)->Frame(), RectF{2.5f, 5, 10, 7.5f}));
+  EXPECT_FLOAT_EQ(document->Find(box)->GetStyle().width, 1.0f);  // 0.75, kept at a pixel
+  EXPECT_FLOAT_EQ(document->Find(step)->GetStyle().font.size, stepFont / 4);
+  EXPECT_EQ(document->Find(redact)->Hides().left, 10);
+  EXPECT_EQ(document->Find(redact)->Hides().right, 16);
+}
+
+TEST(EditorReshape, BorderAndShadowSurroundThePictureAndUndoByCuttingThemAway) {
+  picture::Picture capture =
+      Section(20, 10, [](int x, int y) { return static_cast<uint32_t>((x + y + 1) << 24) | PixelOf(RGB(x * 10, y * 20, 40)); });
+  auto document = Open(capture);
+  const Pixels start = Bytes(document->Base());
+  const MarkId box = document->Add(Drawn('R', {{2, 3}, {12, 8}}));
+  const Pixels flat = Flat(*document);
+
+  document->Border(3, RGB(1, 2, 250));
+  ASSERT_EQ(document->Width(), 26);
+  ASSERT_EQ(document->Height(), 16);
+  const Pixels bordered = Bytes(document->Base());
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 26; ++x)
+      EXPECT_EQ(bordered.at(x, y), In(RECT{3, 3, 23, 13}, x, y) ? start.at(x - 3, y - 3) : PixelOf(RGB(1, 2, 250)))
+          << x << "," << y;
+  EXPECT_TRUE(SameFrame(document->Find(box)->Frame(), RectF{5, 6, 15, 11}));
+  EXPECT_EQ(Cut(Flat(*document), RECT{3, 3, 23, 13}).data, flat.data);  // the marks over the same pixels
+
+  // A shadow of 6 (offset 3, soft over 6 either side of its edges): the picture grows by 3 to
+  // the left and top, by 9 to the right and bottom.
+  const COLORREF background = RGB(200, 220, 240);
+  document->Shadow(6, background);
+  ASSERT_EQ(document->Width(), 26 + 12);
+  ASSERT_EQ(document->Height(), 16 + 12);
+  const Pixels shadowed = Bytes(document->Base());
+  EXPECT_EQ(Cut(shadowed, RECT{3, 3, 29, 19}).data, bordered.data);
+  EXPECT_TRUE(SameFrame(document->Find(box)->Frame(), RectF{8, 9, 18, 14}));
+  // The far corners are the background; under the picture's lower right, darker, and most
+  // where the shadow is deepest.
+  for (POINT corner : {POINT{37, 0}, POINT{0, 27}, POINT{37, 27}, POINT{0, 0}})
+    EXPECT_EQ(shadowed.at(corner.x, corner.y), PixelOf(background)) << corner.x << "," << corner.y;
+  const uint32_t deep = shadowed.at(30, 20), faint = shadowed.at(34, 24);
+  for (int shift : {0, 8, 16}) {
+    EXPECT_LT((deep >> shift) & 0xFF, (faint >> shift) & 0xFF);
+    EXPECT_LT((faint >> shift) & 0xFF, (PixelOf(background) >> shift) & 0xFF);
+  }
+  EXPECT_EQ(shadowed.at(12, 20), shadowed.at(20, 20));  // along the bottom edge, the same depth
+
+  // Undone exactly, one step each; redone to the same bytes.
+  EXPECT_TRUE(document->Undo());
+  EXPECT_EQ(Bytes(document->Base()).data, bordered.data);
+  EXPECT_TRUE(document->Undo());
+  EXPECT_EQ(Bytes(document->Base()).data, start.data);
+  EXPECT_TRUE(SameFrame(document->Find(box)->Frame(), RectF{2, 3, 12, 8}));
+  EXPECT_TRUE(document->Redo());
+  EXPECT_TRUE(document->Redo());
+  EXPECT_EQ(Bytes(document->Base()).data, shadowed.data);
+}
+
+TEST(EditorReshape, SizesThatCannotBeMadeAreToldAndChangeNothing) {
+  auto document = Open(MakeSection(32, kWidth, kHeight));
+  document->Add(Drawn('R', {{10, 20}, {40, 30}}));
+  const Pixels start = Bytes(document->Base());
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    std::string problem;
+  };
+  const std::string tooLarge = " pixels cannot be made: each side must be from 1 to 32767 pixels.";
+  const Case cases[] = {
+      {"no width", [&] { document->Resize(0, 50); }, "A picture of 0 x 50" + tooLarge},
+      {"too wide", [&] { document->Resize(40000, 10); }, "A picture of 40000 x 10" + tooLarge},
+      {"border too wide", [&] { document->Border(16400, 0); }, "A picture of 32960 x 32920" + tooLarge},
+      {"shadow too wide", [&] { document->Shadow(2000000000, 0); }, "A picture of 4000000160 x 4000000120" + tooLarge},
+      {"no memory to grow", [&] {
+         CanvasLimit limit(kWidth * kHeight);
+         document->Resize(kWidth * 2, kHeight);
+       }, "There is not enough memory to edit a picture of 320 x 120 pixels."},
+      {"no memory for a border", [&] {
+         CanvasLimit limit(kWidth * kHeight);
+         document->Border(1, 0);
+       }, "There is not enough memory to edit a picture of 162 x 122 pixels."},
+      {"no memory for a shadow", [&] {
+         CanvasLimit limit(kWidth * kHeight);
+         document->Shadow(4, 0);
+       }, "There is not enough memory to edit a picture of 168 x 128 pixels."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.change();
+    EXPECT_EQ(document->TakeProblem(), c.problem);
+    EXPECT_EQ(Bytes(document->Base()).data, start.data);
+    EXPECT_EQ(document->Count(), 1u);
+    EXPECT_TRUE(SameFrame(document->At(0).Frame(), RectF{10, 20, 40, 30}));
+  }
+  // A resize's undo without room to make the picture as opened again: told, nothing changed.
+  document->Resize(kWidth / 2, kHeight / 2);
+  const Pixels half = Bytes(document->Base());
+  {
+    CanvasLimit limit(kWidth * kHeight - 1);
+    EXPECT_FALSE(document->Undo());
+    EXPECT_EQ(document->TakeProblem(), "There is not enough memory to edit a picture of 160 x 120 pixels.");
+  }
+  EXPECT_EQ(Bytes(document->Base()).data, half.data);
+  EXPECT_TRUE(document->Undo());
+  EXPECT_EQ(Bytes(document->Base()).data, start.data);
 }
 
 }  // namespace

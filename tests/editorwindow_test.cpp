@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -47,6 +48,56 @@ int ChangedInside(const Pixels& shown, const RECT& marks) {
       changed += shown.at(x, y) != Captured(x, y);
   return changed;
 }
+
+// Keys held down in order and let go in the reverse order, as a chord is typed.
+void Chord(std::initializer_list<WORD> keys) {
+  std::vector<INPUT> input(keys.size() * 2);
+  size_t i = 0;
+  for (WORD key : keys) {
+    input[i].type = input[input.size() - 1 - i].type = INPUT_KEYBOARD;
+    input[i].ki.wVk = input[input.size() - 1 - i].ki.wVk = key;
+    input[input.size() - 1 - i].ki.dwFlags = KEYEVENTF_KEYUP;
+    ++i;
+  }
+  ::SendInput(static_cast<UINT>(input.size()), input.data(), sizeof input[0]);
+}
+
+// Does `action` once in a dialog of our own forms (captioned `caption`) from a timer that fires
+// inside the dialog's message loop; closes the dialog if it is still there 3 s after that.
+class FormDriver {
+ public:
+  FormDriver(const char* caption, std::function<void(HWND)> action) : caption_(caption), action_(std::move(action)) {
+    current = this;
+    timer_ = ::SetTimer(nullptr, 0, 60, &FormDriver::Tick);
+  }
+  ~FormDriver() {
+    ::KillTimer(nullptr, timer_);
+    current = nullptr;
+  }
+  bool Seen() const { return seen_; }
+
+ private:
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    FormDriver* self = current;
+    if (!self) return;
+    HWND dialog = ::FindWindowA(nullptr, self->caption_);
+    if (!dialog || !::IsWindowVisible(dialog)) return;
+    if (!self->seen_) {
+      self->seen_ = true;
+      self->since_ = ::GetTickCount();
+      self->action_(dialog);
+    } else if (::GetTickCount() - self->since_ > 3000) {
+      ADD_FAILURE() << "the dialog \"" << self->caption_ << "\" stayed open";
+      ::PostMessageA(dialog, WM_CLOSE, 0, 0);
+    }
+  }
+  static inline FormDriver* current = nullptr;
+  const char* caption_;
+  std::function<void(HWND)> action_;
+  UINT_PTR timer_ = 0;
+  bool seen_ = false;
+  DWORD since_ = 0;
+};
 
 void EmptyTheClipboard() {
   if (!::OpenClipboard(nullptr)) return;
@@ -640,14 +691,7 @@ TEST_F(EditorWindow, RotateKeysTurnThePictureWithItsMarks) {
   EXPECT_EQ(Document().Width(), kWidth);
   EXPECT_EQ(Document().At(0).Frame().left, 20);
   // Ctrl+Shift+R: the other way.
-  INPUT keys[6] = {};
-  const WORD chord[] = {VK_CONTROL, VK_SHIFT, 'R'};
-  for (int i = 0; i < 3; ++i) {
-    keys[i].type = keys[5 - i].type = INPUT_KEYBOARD;
-    keys[i].ki.wVk = keys[5 - i].ki.wVk = chord[i];
-    keys[5 - i].ki.dwFlags = KEYEVENTF_KEYUP;
-  }
-  ::SendInput(6, keys, sizeof keys[0]);
+  Chord({VK_CONTROL, VK_SHIFT, 'R'});
   Pump(120);
   EXPECT_EQ(Document().Width(), kHeight);
   EXPECT_EQ(Document().At(0).Frame().left, 30);
@@ -710,4 +754,65 @@ TEST_F(EditorWindow, CropFrameThenEnterKeepsThePartAndEscLeavesIt) {
     for (int x = 0; x < file.width; ++x) unlike += !Inside(box, x, y) && file.at(x, y) != Captured(x + 50, y + 40);
   EXPECT_EQ(unlike, 0);
   EXPECT_NE(file.at(50, 40), Captured(100, 80));  // the rectangle's corner
+}
+
+// Ctrl+Shift+W opens the Resize dialog: Esc leaves the picture as it was; a width typed with
+// the ratio kept gives the height too, Enter resizes, undo and redo; the saved picture is the
+// capture's 2 x 2 averages outside the rectangle, which shrank with it.
+TEST_F(EditorWindow, ResizeDialogShrinksThePictureKeepingItsRatio) {
+  Key('R');
+  Drag(20, 30, 80, 60);
+  ASSERT_EQ(Document().Count(), 1u);
+  {
+    FormDriver cancel("Resize", [](HWND) { SendKey(VK_ESCAPE); });
+    Chord({VK_CONTROL, VK_SHIFT, 'W'});
+    Pump(300);
+    EXPECT_TRUE(cancel.Seen()) << "no Resize dialog";
+  }
+  EXPECT_EQ(Document().Width(), kWidth);
+  EXPECT_FALSE(Document().CanRedo());
+  {
+    // Tab from the percent to the width, its text replaced by 200.
+    FormDriver half("Resize", [](HWND) {
+      SendKey(VK_TAB);
+      SendKey(VK_HOME);
+      SendKey(VK_END, VK_SHIFT);
+      for (char digit : {'2', '0', '0'}) SendKey(static_cast<WORD>(digit));
+      SendKey(VK_RETURN);
+    });
+    Chord({VK_CONTROL, VK_SHIFT, 'W'});
+    Pump(400);
+    EXPECT_TRUE(half.Seen()) << "no Resize dialog";
+  }
+  ASSERT_EQ(Document().Width(), kWidth / 2);
+  ASSERT_EQ(Document().Height(), kHeight / 2);
+  EXPECT_TRUE(::IsWindowEnabled(editor.hwnd())) << "the editor takes input again";
+  char title[128] = {};
+  ::GetWindowTextA(editor.hwnd(), title, sizeof title);
+  EXPECT_NE(std::string(title).find(" 200 x 150 "), std::string::npos) << title;
+  const editor::RectF frame = Document().At(0).Frame();
+  EXPECT_EQ(frame.left, 10);
+  EXPECT_EQ(frame.bottom, 30);
+  Key('Z', VK_CONTROL);
+  EXPECT_EQ(Document().Width(), kWidth);
+  EXPECT_EQ(Document().At(0).Frame().left, 20);
+  Key('Y', VK_CONTROL);
+  const RECT marks = MarksBounds();
+  const Pixels file = SaveAndRead();
+  ASSERT_EQ(file.width, kWidth / 2);
+  ASSERT_EQ(file.height, kHeight / 2);
+  auto average = [](int x, int y) {
+    uint32_t pixel = 0;
+    for (int shift : {0, 8, 16}) {
+      uint32_t sum = 2;
+      for (int i = 0; i < 4; ++i) sum += (Captured(2 * x + i % 2, 2 * y + i / 2) >> shift) & 0xFF;
+      pixel |= (sum / 4) << shift;
+    }
+    return pixel;
+  };
+  int unlike = 0;
+  for (int y = 0; y < file.height; ++y)
+    for (int x = 0; x < file.width; ++x) unlike += !Inside(marks, x, y) && file.at(x, y) != average(x, y);
+  EXPECT_EQ(unlike, 0);
+  EXPECT_NE(file.at(10, 20), average(10, 20));  // the rectangle's edge
 }

@@ -4,6 +4,8 @@
 #include <map>
 
 #include "editor/reshape.h"
+#include "editor/resize.h"
+#include "editor/surround.h"
 
 namespace editor {
 
@@ -236,7 +238,11 @@ void Document::Restack(const std::vector<MarkId>& ids, bool toFront) {
 
 bool Document::Undo() {
   Commit();
-  const History::Step* step = history_.Undo(marks_, base_, problem_);
+  const History::Step* step = history_.Undo(marks_, base_, problem_, [this](std::string& problem) {
+    Canvas opened = Canvas::Of(capture_);
+    if (!opened) problem = NoRoomToEdit(capture_.PixelSize().cx, capture_.PixelSize().cy);
+    return opened;
+  });
   Done(step, -1);
   return step != nullptr;
 }
@@ -272,6 +278,35 @@ void Document::Crop(const RECT& kept) {
     return;
   }
   Reshape(std::move(crop));
+}
+
+bool Document::Allowed(long long width, long long height) {
+  if (width >= 1 && height >= 1 && width <= kMaxSide && height <= kMaxSide) return true;
+  problem_ = "A picture of " + std::to_string(width) + " x " + std::to_string(height) +
+             " pixels cannot be made: each side must be from 1 to " + std::to_string(kMaxSide) + " pixels.";
+  return false;
+}
+
+void Document::Resize(int width, int height) {
+  if (!Allowed(width, height) || (width == Width() && height == Height())) return;
+  Reshape(std::make_unique<editor::Resize>(SIZE{Width(), Height()}, SIZE{width, height}));
+}
+
+void Document::Border(int width, COLORREF colour) {
+  if (width < 1 || !Allowed(Width() + 2LL * width, Height() + 2LL * width)) return;
+  Reshape(std::make_unique<editor::Border>(width, colour));
+}
+
+void Document::Shadow(int size, COLORREF background) {
+  // A size above the largest side is told as the picture it would make (and its margins could
+  // not be counted in an int).
+  if (size < 1 || (size > kMaxSide && !Allowed(Width() + 2LL * size, Height() + 2LL * size))) return;
+  auto shadow = std::make_unique<editor::Shadow>(size, background);
+  const Surround::Margins& around = shadow->Around();
+  if (!Allowed(Width() + static_cast<long long>(around.left) + around.right,
+               Height() + static_cast<long long>(around.top) + around.bottom))
+    return;
+  Reshape(std::move(shadow));
 }
 
 // One step: the picture changed, each mark carried with it (those no longer on it gone).

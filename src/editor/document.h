@@ -62,10 +62,18 @@ class Document {
   // Only `kept` of the picture is kept (what of it lies on the picture): the marks keep their
   // places on it, those wholly cut away go. Nothing when it keeps all of the picture or none.
   void Crop(const RECT& kept);
+  // The whole picture resized to `width` x `height` (the marks scaled with it); a border of
+  // `width` pixels and `colour` around it; a soft shadow reaching `size` pixels to the lower
+  // right under it, on `background`. Nothing, with TakeProblem saying why, for a size below a
+  // pixel or above kMaxSide a side, or when memory runs out for the new picture.
+  static constexpr int kMaxSide = 32767;
+  void Resize(int width, int height);
+  void Border(int width, COLORREF colour);
+  void Shadow(int size, COLORREF background);
   // Whether the document is the capture as it came: no marks, and no step done that changed
-  // the picture itself (turned, cropped).
+  // the picture itself (turned, cropped, resized, surrounded).
   bool IsCapture() const { return marks_.empty() && reshaped_ == 0; }
-  // Why the last turn, crop, undo or redo of one did nothing: memory ran out for the new
+  // Why the last change of the whole picture, undo or redo of one did nothing: memory ran out for the new
   // picture (empty when none did); the document is as it was then. Emptied by the call.
   std::string TakeProblem() { return std::exchange(problem_, std::string{}); }
 
@@ -110,6 +118,8 @@ class Document {
   void KeepSelectionPresent();
   void Touched(const Snapshot& before, const Snapshot& after);
   void Reshape(std::unique_ptr<const editor::Reshape> reshape);
+  // False, with problem_ saying why, when a picture of `width` x `height` may not be made.
+  bool Allowed(long long width, long long height);
   void Done(const History::Step* step, int by);
   std::vector<RECT> Hidden() const;
   bool Covered(const RECT& bounds, size_t from) const;

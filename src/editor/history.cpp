@@ -47,13 +47,25 @@ void History::Record(Snapshot before, Snapshot after, std::unique_ptr<const Resh
   done_ = steps_.size();
 }
 
-const History::Step* History::Undo(MarkList& marks, Canvas& picture, std::string& problem) {
+const History::Step* History::Undo(MarkList& marks, Canvas& picture, std::string& problem, const Opened& opened) {
   if (!CanUndo()) return nullptr;
   const Step& step = steps_[done_ - 1];
-  if (step.reshape && !step.reshape->Undo(picture, problem)) return nullptr;
+  if (step.reshape && step.reshape->Invertible() && !step.reshape->Undo(picture, problem)) return nullptr;
+  if (step.reshape && !step.reshape->Invertible()) {
+    Canvas before = Rebuilt(done_ - 1, opened, problem);
+    if (!before) return nullptr;
+    picture = std::move(before);
+  }
   --done_;
   Restore(marks, step.before);
   return &step;
+}
+
+Canvas History::Rebuilt(size_t count, const Opened& opened, std::string& problem) const {
+  Canvas picture = opened(problem);
+  for (size_t i = 0; i < count && picture; ++i)
+    if (steps_[i].reshape && !steps_[i].reshape->Do(picture, problem)) picture = Canvas{};
+  return picture;
 }
 
 const History::Step* History::Redo(MarkList& marks, Canvas& picture, std::string& problem) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,15 +52,23 @@ class History {
   void Record(Snapshot before, Snapshot after, std::unique_ptr<const Reshape> reshape = nullptr);
   bool CanUndo() const { return done_ > 0; }
   bool CanRedo() const { return done_ < steps_.size(); }
+  // The picture as the document was opened, made again; none, with `problem` saying why,
+  // when memory runs out.
+  using Opened = std::function<Canvas(std::string& problem)>;
   // Undo puts the marks (and `picture`) of the last step done back as they were before it;
   // Redo does it again. Each answers the step, or nullptr when there was none or memory ran
-  // out for the picture (`problem` says so; nothing changed then).
-  const Step* Undo(MarkList& marks, Canvas& picture, std::string& problem);
+  // out for the picture (`problem` says so; nothing changed then). A change of the picture
+  // that cannot be undone from its result is undone by doing the changes of the steps before
+  // it again on `opened`.
+  const Step* Undo(MarkList& marks, Canvas& picture, std::string& problem, const Opened& opened);
   const Step* Redo(MarkList& marks, Canvas& picture, std::string& problem);
   // How many steps are done: the same count means the same marks.
   size_t Position() const { return done_; }
 
  private:
+  // `opened` changed by the first `count` steps; none when memory runs out.
+  Canvas Rebuilt(size_t count, const Opened& opened, std::string& problem) const;
+
   std::vector<Step> steps_;
   size_t done_ = 0;
 };

@@ -36,6 +36,13 @@ void Mark::Turn(const QuarterTurn& turn) {
   for (PointF& p : points_) p = turn(p);
 }
 
+void Mark::Scale(float sx, float sy) {
+  for (PointF& p : points_) p = PointF{p.x * sx, p.y * sy};
+  const float mean = std::sqrt(sx * sy);
+  style_.width = std::max(style_.width * mean, std::min(style_.width, 1.0f));
+  style_.font.size = std::max(style_.font.size * mean, std::min(style_.font.size, 1.0f));
+}
+
 void Mark::TurnUpright(const QuarterTurn& turn) {
   if (points_.size() < 2) return Turn(turn);
   const RectF frame = CornersFrame(points_);

@@ -59,6 +59,9 @@ class Mark {
   // The whole picture turned: the mark goes with what it marks. Its shape turns with it,
   // unless its words must stay upright (TurnUpright).
   virtual void Turn(const QuarterTurn& turn);
+  // The whole picture resized by `sx` x `sy`: every point scaled, the line and the letters by
+  // the mean scale (a line never thinner than a pixel unless it was).
+  void Scale(float sx, float sy);
 
   const Style& GetStyle() const { return style_; }
   void SetStyle(const Style& style) { style_ = style; }

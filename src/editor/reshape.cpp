@@ -14,8 +14,8 @@ bool Meets(const RECT& a, const RECT& b) {
   return ::IntersectRect(&both, &a, &b) != FALSE;
 }
 
-// `made` (a picture of `width` x `height`) in place of `picture`; false, and `problem` saying
-// so, when it could not be made.
+}  // namespace
+
 bool Replace(Canvas& picture, Canvas made, int width, int height, std::string& problem) {
   if (!made) {
     problem = NoRoomToEdit(width, height);
@@ -25,7 +25,16 @@ bool Replace(Canvas& picture, Canvas made, int width, int height, std::string& p
   return true;
 }
 
-}  // namespace
+Canvas Part(const Canvas& picture, const RECT& part) {
+  const int width = part.right - part.left, height = part.bottom - part.top;
+  Canvas cut = Canvas::Make(width, height);
+  if (cut) {
+    const draw::Surface from = picture.Pixels(), to = cut.Pixels();
+    for (int y = 0; y < height; ++y)
+      std::memcpy(to.Row(y), from.Row(part.top + y) + part.left, static_cast<size_t>(width) * 4);
+  }
+  return cut;
+}
 
 Canvas Turned(const Canvas& picture, bool clockwise) {
   const int width = picture.Width(), height = picture.Height();
@@ -91,14 +100,7 @@ std::unique_ptr<Crop> Crop::Of(const Canvas& picture, const RECT& kept) {
 }
 
 bool Crop::Do(Canvas& picture, std::string& problem) const {
-  const int width = kept_.right - kept_.left, height = kept_.bottom - kept_.top;
-  Canvas cropped = Canvas::Make(width, height);
-  if (cropped) {
-    const draw::Surface from = picture.Pixels(), to = cropped.Pixels();
-    for (int y = 0; y < height; ++y)
-      std::memcpy(to.Row(y), from.Row(kept_.top + y) + kept_.left, static_cast<size_t>(width) * 4);
-  }
-  return Replace(picture, std::move(cropped), width, height, problem);
+  return Replace(picture, Part(picture, kept_), kept_.right - kept_.left, kept_.bottom - kept_.top, problem);
 }
 
 // The whole picture again: the kept pixels from `picture`, the others from those cut away.

@@ -1,7 +1,7 @@
-// Changes of the whole picture (a quarter turn, a crop) as steps of the undo history: each
-// does its change to the working copy again and undoes it exactly, and says where a mark
-// goes with the picture. Neither keeps a copy of the whole picture: a turn is undone by the
-// turn back; a crop keeps only the pixels it cut away.
+// Changes of the whole picture (a quarter turn, a crop; resize.h, surround.h) as steps of the
+// undo history: each does its change to the working copy again and undoes it exactly, and says
+// where a mark goes with the picture. None keeps a copy of the whole picture: a turn is undone
+// by the turn back; a crop keeps only the pixels it cut away.
 #pragma once
 
 #include <windows.h>
@@ -22,9 +22,18 @@ class Reshape {
   // saying so, when memory runs out for the new one.
   virtual bool Do(Canvas& picture, std::string& problem) const = 0;
   virtual bool Undo(Canvas& picture, std::string& problem) const = 0;
+  // Whether Undo can give the picture back from the changed one. One that cannot (a resize)
+  // is undone by the history doing the steps before it again on the picture as opened.
+  virtual bool Invertible() const { return true; }
   // Where `mark` goes on the changed picture of `size`; false when it is no longer on it.
   virtual bool Carry(Mark& mark, SIZE size) const = 0;
 };
+
+// `made` (a picture of `width` x `height`) in place of `picture`; false, and `problem` saying
+// so, when it could not be made.
+bool Replace(Canvas& picture, Canvas made, int width, int height, std::string& problem);
+// The part `part` (within it) of `picture`; none when memory runs out.
+Canvas Part(const Canvas& picture, const RECT& part);
 
 // `picture` turned a quarter clockwise, or counter-clockwise; none when memory runs out.
 Canvas Turned(const Canvas& picture, bool clockwise);

@@ -1,15 +1,18 @@
 #include "editorwindow/frmEditor.h"
 
 #include <commctrl.h>
-#include <commdlg.h>
 #include <shellapi.h>
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 
 #include "editor/styles.h"
 #include "editor/toolbox.h"
+#include "editorwindow/frmResize.h"
+#include "editorwindow/frmSurround.h"
 #include "editorwindow/modAskSave.h"
+#include "editorwindow/modColour.h"
 #include "forms/app.h"
 #include "handles/handle.h"
 #include "options/modOptions.h"
@@ -75,6 +78,9 @@ frmEditor::frmEditor()
       {"Back", "Send to Back (Page Down)", [this] { Restack(false); }},
       {"Rotate Left", "Rotate Left (Ctrl+Shift+R)", [this] { Turn(false); }},
       {"Rotate Right", "Rotate Right (Ctrl+R)", [this] { Turn(true); }},
+      {"Resize...", "Resize the Picture (Ctrl+Shift+W)", [this] { Resize(); }},
+      {"Border...", "Border around the Picture (Ctrl+Shift+B)", [this] { Border(); }},
+      {"Shadow...", "Drop Shadow under the Picture (Ctrl+Shift+D)", [this] { Shadow(); }},
       {"-", "Zoom Out (Ctrl+Minus)", [this] { ZoomStep(false); }},
       {"+", "Zoom In (Ctrl+Plus)", [this] { ZoomStep(true); }},
       {"Fit", "Fit in the Window (Ctrl+0)", [this] { canvas.Fit(); }},
@@ -341,12 +347,45 @@ void frmEditor::Edited() {
   if (!problem.empty()) forms::MsgBox(problem, MB_OK | MB_ICONEXCLAMATION, kTitle);
 }
 
-// The whole picture a quarter turn either way; a crop frame being set is dropped with it.
-void frmEditor::Turn(bool clockwise) {
+void frmEditor::ChangePicture(const std::function<void(editor::Document&)>& change) {
+  if (!canvas.IsOpen()) return;  // closed while its dialog was open
   canvas.CancelDrag();
   if (canvas.Interaction().ToolKey() == editor::kCropKey) canvas.Interaction().SetTool(editor::kCropKey);
-  canvas.Document().Turn(clockwise);
+  change(canvas.Document());
   Edited();
+}
+
+void frmEditor::Turn(bool clockwise) {
+  ChangePicture([clockwise](editor::Document& document) { document.Turn(clockwise); });
+}
+
+void frmEditor::Resize() {
+  canvas.CancelDrag();
+  const std::optional<SIZE> size =
+      frmResize::Ask(hwnd(), SIZE{canvas.Document().Width(), canvas.Document().Height()});
+  if (size) ChangePicture([&](editor::Document& document) { document.Resize(size->cx, size->cy); });
+}
+
+// A border in the line colour of the tool (of the rectangle with none picked).
+void frmEditor::Border() {
+  canvas.CancelDrag();
+  const char tool = canvas.Interaction().ToolKey();
+  const COLORREF line = canvas.Interaction().StyleOf(editor::ToolFor(tool) ? tool : 'R').line;
+  const std::optional<frmSurround::Choice> border =
+      frmSurround::Ask(hwnd(), frmSurround::Kind::Border, {borderWidth_, line});
+  if (!border) return;
+  borderWidth_ = border->size;
+  ChangePicture([&](editor::Document& document) { document.Border(border->size, border->colour); });
+}
+
+void frmEditor::Shadow() {
+  canvas.CancelDrag();
+  const std::optional<frmSurround::Choice> shadow =
+      frmSurround::Ask(hwnd(), frmSurround::Kind::Shadow, {shadowSize_, shadowBackground_});
+  if (!shadow) return;
+  shadowSize_ = shadow->size;
+  shadowBackground_ = shadow->colour;
+  ChangePicture([&](editor::Document& document) { document.Shadow(shadow->size, shadow->colour); });
 }
 
 // Enter with Crop: the picture cropped to the frame; false without one.
@@ -405,16 +444,9 @@ void frmEditor::ChooseColour() {
   const char tool = canvas.Interaction().ToolKey();
   const editor::Mark* selected = document.Selection().empty() ? nullptr : document.Find(document.Selection()[0]);
   if (!tool && !selected) return;  // nothing to colour
-  static COLORREF custom[16] = {};
-  CHOOSECOLORA choose{};
-  choose.lStructSize = sizeof choose;
-  choose.hwndOwner = hwnd();
-  choose.rgbResult = selected ? selected->GetStyle().line : canvas.Interaction().StyleOf(tool).line;
-  choose.lpCustColors = custom;
-  choose.Flags = CC_RGBINIT | CC_FULLOPEN;
-  if (!::ChooseColorA(&choose)) return;
-  const COLORREF colour = choose.rgbResult;
-  Restyle([colour](editor::Style& s) { s.line = colour; });
+  const std::optional<COLORREF> colour =
+      modColour::Choose(hwnd(), selected ? selected->GetStyle().line : canvas.Interaction().StyleOf(tool).line);
+  if (colour) Restyle([colour](editor::Style& s) { s.line = *colour; });
 }
 
 void frmEditor::Nudge(int dx, int dy) {
@@ -478,6 +510,9 @@ bool frmEditor::Form_KeyPreview(const MSG& msg) {
       case 'C': CopyPicture(); return true;
       case 'A': canvas.Document().SelectAll(), PickTool(0), Edited(); return true;
       case 'R': Turn(!shift); return true;
+      case 'W': if (!shift) return false; Resize(); return true;
+      case 'B': if (!shift) return false; Border(); return true;
+      case 'D': if (!shift) return false; Shadow(); return true;
       case VK_OEM_PLUS: case VK_ADD: ZoomStep(true); return true;
       case VK_OEM_MINUS: case VK_SUBTRACT: ZoomStep(false); return true;
       case '0': case VK_NUMPAD0: canvas.Fit(); return true;

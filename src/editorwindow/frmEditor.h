@@ -77,7 +77,12 @@ class frmEditor : public forms::Form {
   void ShowState();
   void Delete();
   void Restack(bool toFront);
+  // A change of the whole picture, with a drag or crop frame under way dropped first.
+  void ChangePicture(const std::function<void(editor::Document&)>& change);
   void Turn(bool clockwise);
+  void Resize();
+  void Border();
+  void Shadow();
   bool ApplyCrop();
   void Nudge(int dx, int dy);
   void Restyle(const std::function<void(editor::Style&)>& change);
@@ -98,4 +103,7 @@ class frmEditor : public forms::Form {
     LONG width = -1, height = -1;
     int dpi = 0;
   } laidOut_;  // the client area and scale the buttons were last laid out for
+  // The last border and shadow asked for, offered again next time.
+  int borderWidth_ = 4, shadowSize_ = 10;
+  COLORREF shadowBackground_ = RGB(255, 255, 255);
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "forms/app.h"
 #include "forms/compositor.h"
@@ -231,8 +232,38 @@ bool Form::Unload(int unloadMode) {
   if (!cancel && hwnd_) Form_Unload(cancel);
   unloading_ = false;
   if (cancel) return false;
+  // The owner of a dialog takes input again before the dialog goes, so that it is activated.
+  if (HWND owner = std::exchange(modalOwner_, nullptr)) ::EnableWindow(owner, TRUE);
   if (hwnd_) ::DestroyWindow(hwnd_);  // WindowDestroyed does the rest
   return true;
+}
+
+void Form::ShowModal(HWND owner) {
+  Load();
+  if (!hwnd_) return;
+  if (owner) {
+    ::SetWindowLongPtrW(hwnd_, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));  // kept above it
+    RECT over{}, own{};
+    ::GetWindowRect(owner, &over);
+    ::GetWindowRect(hwnd_, &own);
+    const int width = own.right - own.left, height = own.bottom - own.top;
+    ::SetWindowPos(hwnd_, nullptr, (over.left + over.right - width) / 2, (over.top + over.bottom - height) / 2, 0,
+                   0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    modalOwner_ = owner;
+    ::EnableWindow(owner, FALSE);
+  }
+  Show();
+  ::SetForegroundWindow(hwnd_);
+  MSG msg;
+  while (hwnd_) {
+    if (::GetMessageW(&msg, nullptr, 0, 0) <= 0) {
+      ::PostQuitMessage(static_cast<int>(msg.wParam));  // for the main loop, once the dialog is gone
+      Unload(vbAppWindows);
+      break;
+    }
+    Dispatch(msg);
+  }
+  if (owner) ::SetForegroundWindow(owner);
 }
 
 void Form::WindowDestroyed() {
@@ -245,6 +276,7 @@ void Form::WindowDestroyed() {
   ForeColor = design_.foreColor;
   ::SetMenu(hwnd_, nullptr);  // ours to destroy, not the window's
   hwnd_ = nullptr;
+  modalOwner_ = nullptr;  // a dialog whose owner went first went with it, not by Unload
   lastFocus_ = nullptr;
   menuBar_.reset();
   font_.reset();

@@ -58,6 +58,9 @@ class Form : public Container {
   void Hide();
   // Asks QueryUnload and Unload; answers false when one of them refused.
   bool Unload(int unloadMode = vbFormCode);
+  // Shows the form as a dialog of `owner`, over its middle, and runs messages until the form
+  // unloads; `owner` takes no input meanwhile.
+  void ShowModal(HWND owner);
 
   bool Visible() const;
   int WindowState() const;
@@ -135,6 +138,7 @@ class Form : public Container {
   HWND hwnd_ = nullptr;
   int dpi_ = 96;
   bool unloading_ = false;
+  HWND modalOwner_ = nullptr;  // disabled while the form shows as its dialog
   bool keyboardCues_ = false;
   HWND lastFocus_ = nullptr;
   handles::UniqueFont font_;

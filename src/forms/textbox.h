@@ -1,6 +1,8 @@
 // A single-line text box.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "forms/control.h"
@@ -21,6 +23,11 @@ class TextBox : public Windowed {
 
   std::string Text() const;
   void SetText(const std::string& text);
+  // The text as a whole number of at most 9 digits, spaces around allowed; none for any other.
+  std::optional<long> WholeNumber() const;
+  void OnCommand(WORD code) override;
+  // The text changed, by the user or by SetText.
+  std::function<void()> Change;
 
  private:
   TextBoxDesign design_;
