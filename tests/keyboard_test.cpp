@@ -13,6 +13,7 @@
 #include "mainwindow/frmMain.h"
 #include "save/modBrowse.h"
 #include "selection/frmCaptureRectangle.h"
+#include "support/accessible.h"
 #include "support/commands.h"
 #include "support/testing.h"
 
@@ -28,88 +29,6 @@ Pixels OnScreen(const forms::Command& command) {
   ::GetWindowRect(command.hwnd(), &r);
   return ReadScreen(r);
 }
-
-// What a screen reader reads of a window's client area.
-struct Read {
-  std::string name, description, shortcut, action;
-  long role = 0, state = 0;
-};
-
-std::string Text(HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*), IAccessible* object) {
-  VARIANT self;
-  self.vt = VT_I4;
-  self.lVal = CHILDID_SELF;
-  BSTR text = nullptr;
-  std::string result;
-  if ((object->*get)(self, &text) == S_OK && text) result = forms::Narrow(text);
-  ::SysFreeString(text);
-  return result;
-}
-
-Read ReadObject(IAccessible* object) {
-  Read read;
-  read.name = Text(&IAccessible::get_accName, object);
-  read.description = Text(&IAccessible::get_accDescription, object);
-  read.shortcut = Text(&IAccessible::get_accKeyboardShortcut, object);
-  read.action = Text(&IAccessible::get_accDefaultAction, object);
-  VARIANT self, value;
-  self.vt = VT_I4;
-  self.lVal = CHILDID_SELF;
-  ::VariantInit(&value);
-  if (object->get_accRole(self, &value) == S_OK && value.vt == VT_I4) read.role = value.lVal;
-  ::VariantClear(&value);
-  if (object->get_accState(self, &value) == S_OK && value.vt == VT_I4) read.state = value.lVal;
-  ::VariantClear(&value);
-  return read;
-}
-
-handles::ComPtr<IAccessible> ClientObject(HWND window) {
-  handles::ComPtr<IAccessible> object;
-  ::AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
-                               reinterpret_cast<void**>(object.put()));
-  return object;
-}
-
-// Every object under `object`, depth first, as a reader walks a window: "role name" each.
-void Walk(IAccessible* object, std::vector<Read>& out, int depth = 0) {
-  long count = 0;
-  if (depth > 8 || FAILED(object->get_accChildCount(&count)) || count <= 0) return;
-  std::vector<VARIANT> children(static_cast<size_t>(count));
-  long got = 0;
-  if (FAILED(::AccessibleChildren(object, 0, count, children.data(), &got))) return;
-  for (long i = 0; i < got; ++i) {
-    VARIANT& child = children[static_cast<size_t>(i)];
-    if (child.vt == VT_DISPATCH && child.pdispVal) {
-      handles::ComPtr<IAccessible> inner;
-      if (SUCCEEDED(child.pdispVal->QueryInterface(__uuidof(IAccessible), reinterpret_cast<void**>(inner.put())))) {
-        out.push_back(ReadObject(inner.get()));
-        Walk(inner.get(), out, depth + 1);
-      }
-    }
-    ::VariantClear(&child);
-  }
-}
-
-// The windows that raised an event since the hook began.
-std::vector<HWND> events;
-void CALLBACK Record(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG, DWORD, DWORD) {
-  if (object == OBJID_CLIENT) events.push_back(window);
-}
-
-class EventHook {
- public:
-  explicit EventHook(DWORD event)
-      : hook_(::SetWinEventHook(event, event, nullptr, &Record, ::GetCurrentProcessId(), 0,
-                                WINEVENT_OUTOFCONTEXT)) {
-    events.clear();
-  }
-  ~EventHook() { ::UnhookWinEvent(hook_); }
-  EventHook(const EventHook&) = delete;
-  EventHook& operator=(const EventHook&) = delete;
-
- private:
-  HWINEVENTHOOK hook_;
-};
 
 }  // namespace
 
@@ -269,6 +188,19 @@ TEST_F(Keyboard, ScreenReaderReadsTheCommandsAsPushButtonsThatRunTheirCapture) {
     if (read.role == ROLE_SYSTEM_PUSHBUTTON) buttons.push_back(read.name);
   EXPECT_EQ(buttons, (std::vector<std::string>{"Capture Entire Screen", "Capture Active Window",
                                                "Capture Custom Area", "Select Folder...", "Show Files..."}));
+  // The save options and "Stretch Image" as what they are, with their state.
+  auto find = [&all](const char* name) {
+    auto at = std::find_if(all.begin(), all.end(), [name](const Read& r) { return r.name == name; });
+    return at == all.end() ? Read{} : *at;
+  };
+  ASSERT_TRUE(form.Option1.Value());  // these tests save automatically
+  EXPECT_EQ(find("Manually Save Each Image").role, ROLE_SYSTEM_RADIOBUTTON);
+  EXPECT_EQ(find("Manually Save Each Image").state & STATE_SYSTEM_CHECKED, 0);
+  EXPECT_EQ(find("Save Automatically").role, ROLE_SYSTEM_RADIOBUTTON);
+  EXPECT_EQ(find("Save Automatically").state & STATE_SYSTEM_CHECKED, STATE_SYSTEM_CHECKED);
+  EXPECT_EQ(find("Stretch Image").role, ROLE_SYSTEM_CHECKBUTTON);
+  EXPECT_EQ(find("Stretch Image").state & STATE_SYSTEM_CHECKED, STATE_SYSTEM_CHECKED);
+  EXPECT_EQ(find("Stretch Image").action, "Uncheck");
 
   // Focus is announced, and shown in the state.
   {
@@ -276,7 +208,7 @@ TEST_F(Keyboard, ScreenReaderReadsTheCommandsAsPushButtonsThatRunTheirCapture) {
     ASSERT_TRUE(BringToFront(form.hwnd()));
     ::SetFocus(form.cmdCustom.hwnd());
     Pump(100);
-    EXPECT_NE(std::find(events.begin(), events.end(), form.cmdCustom.hwnd()), events.end());
+    EXPECT_TRUE(hook.Saw(form.cmdCustom.hwnd()));
     EXPECT_TRUE(ReadObject(ClientObject(form.cmdCustom.hwnd()).get()).state & STATE_SYSTEM_FOCUSED);
   }
 
@@ -301,7 +233,7 @@ TEST_F(Keyboard, ScreenReaderReadsThePreviewAsAPictureWithTheCapturesSize) {
   EventHook hook(EVENT_OBJECT_NAMECHANGE);
   form.picScreen.SetPicture(MakePicture(64, 48, PatternColor));
   Pump(50);
-  EXPECT_NE(std::find(events.begin(), events.end(), form.picScreen.hwnd()), events.end()) << "no name change";
+  EXPECT_TRUE(hook.Saw(form.picScreen.hwnd())) << "no name change";
   // The object a reader holds already tells the new size.
   EXPECT_EQ(ReadObject(preview.get()).description, "64 x 48 capture");
 }

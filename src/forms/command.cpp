@@ -59,23 +59,9 @@ LRESULT CALLBACK Command::Procedure(HWND window, UINT message, WPARAM wParam, LP
   return self->HandleMessage(message, wParam, lParam);
 }
 
-std::string Command::Name() const {
-  std::string name;
-  for (const char* c = design_.caption; *c; ++c) {
-    if (*c == '&' && c[1]) ++c;  // "&&" is a "&"
-    name += *c;
-  }
-  return name;
-}
+std::string Command::Name() const { return WithoutAccessMark(design_.caption); }
 
-char Command::AccessKey() const {
-  for (const char* c = design_.caption; *c && c[1]; ++c) {
-    if (*c != '&') continue;
-    if (c[1] != '&') return static_cast<char>(std::toupper(static_cast<unsigned char>(c[1])));
-    ++c;
-  }
-  return 0;
-}
+char Command::AccessKey() const { return AccessKeyOf(design_.caption); }
 
 bool Command::TakeAccessKey(wchar_t key) {
   char mine = AccessKey();
