@@ -5,6 +5,7 @@
 #include <oleacc.h>
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,6 +31,67 @@ Pixels OnScreen(const forms::Command& command) {
   return ReadScreen(r);
 }
 
+// Where `shown` differs from the `picture` it was drawn from: the rows, the columns, the colours.
+struct Difference {
+  int top = INT_MAX, bottom = -1, left = INT_MAX, right = -1, count = 0;
+  std::vector<uint32_t> colours;
+};
+
+Difference Differs(const Pixels& shown, const Pixels& picture, const std::function<bool(int, int)>& skip) {
+  Difference d;
+  for (int y = 0; y < shown.height; ++y)
+    for (int x = 0; x < shown.width; ++x) {
+      if (skip(x, y) || shown.at(x, y) == picture.at(x, y)) continue;
+      d.top = std::min(d.top, y), d.bottom = std::max(d.bottom, y);
+      d.left = std::min(d.left, x), d.right = std::max(d.right, x);
+      ++d.count;
+      if (std::find(d.colours.begin(), d.colours.end(), shown.at(x, y)) == d.colours.end())
+        d.colours.push_back(shown.at(x, y));
+    }
+  return d;
+}
+
+// The access key's underline in `shown` over `picture`: one row of `ink` under the ink of
+// letter `letter` of word `word` of the picture's caption, nothing else changed but what
+// `skip` leaves out.
+void ExpectUnderline(const Pixels& shown, const Pixels& picture, uint32_t ink, int word, int letter,
+                     const std::function<bool(int, int)>& skip = [](int, int) { return false; }) {
+  ASSERT_EQ(shown.width, picture.width);
+  ASSERT_EQ(shown.height, picture.height);
+  auto isInk = [&](int x, int y) {
+    uint32_t p = picture.at(x, y);
+    int sum = static_cast<int>((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF));
+    return ink == 0xFFFFFF ? sum > 600 : sum < 150;
+  };
+  // The caption's letters: runs of columns with ink; words apart by more than 3 columns.
+  std::vector<std::vector<std::pair<int, int>>> words;
+  int last = -10;
+  for (int x = 1; x < picture.width - 1; ++x) {
+    bool any = false;
+    for (int y = 1; y < picture.height - 1; ++y) any = any || isInk(x, y);
+    if (!any) continue;
+    if (x - last > 4 || words.empty()) words.emplace_back();
+    if (x - last > 1) words.back().emplace_back(x, x);
+    words.back().back().second = x;
+    last = x;
+  }
+  ASSERT_GT(static_cast<int>(words.size()), word);
+  ASSERT_GT(static_cast<int>(words[static_cast<size_t>(word)].size()), letter);
+  const std::pair<int, int> columns = words[static_cast<size_t>(word)][static_cast<size_t>(letter)];
+  int baseline = 0;
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = columns.first; x <= columns.second; ++x)
+      if (isInk(x, y)) baseline = y;
+  const Difference d = Differs(shown, picture, skip);
+  ASSERT_GT(d.count, 0) << "no underline";
+  EXPECT_EQ(d.top, d.bottom) << "more than a row changed";
+  EXPECT_EQ(d.top, baseline + 2) << "not under the letter's foot";
+  EXPECT_EQ(d.left, columns.first);
+  EXPECT_EQ(d.right, columns.second);
+  EXPECT_EQ(d.count, columns.second - columns.first + 1);
+  EXPECT_EQ(d.colours, std::vector<uint32_t>{ink});
+}
+
 }  // namespace
 
 TEST_F(Keyboard, FocusedCommandShowsLitWithAFocusRectangleOnceTheKeyboardIsUsed) {
@@ -51,20 +113,51 @@ TEST_F(Keyboard, FocusedCommandShowsLitWithAFocusRectangleOnceTheKeyboardIsUsed)
   EXPECT_FALSE(form.ImgActive.Visible()) << "the pointer's highlight is the pointer's";
   Pump(100);
   if (form.Dpi() != 96) return;
-  EXPECT_TRUE(OnScreen(form.cmdEntire).data == ReadResourceBitmap(IDB_ENTIRE_PLAIN).data);
-  // The lit picture, and a dotted rectangle 3 pixels in: nothing else differs.
+  ExpectUnderline(OnScreen(form.cmdEntire), ReadResourceBitmap(IDB_ENTIRE_PLAIN), 0xFFFFFF, 1, 0);
+  // The lit picture, a dotted rectangle 3 pixels in, and the access key underlined: nothing
+  // else differs.
   Pixels screen = OnScreen(form.cmdActive), lit = ReadResourceBitmap(IDB_ACTIVE_HOT);
   ASSERT_EQ(screen.width, lit.width);
-  int onRing = 0, offRing = 0;
-  for (int y = 0; y < screen.height; ++y)
-    for (int x = 0; x < screen.width; ++x) {
-      bool ring = (x == 3 || x == screen.width - 4 || y == 3 || y == screen.height - 4) && x >= 3 &&
-                  x <= screen.width - 4 && y >= 3 && y <= screen.height - 4;
-      bool differs = screen.at(x, y) != lit.at(x, y);
-      (ring ? onRing : offRing) += differs;
-    }
-  EXPECT_EQ(offRing, 0);
-  EXPECT_GT(onRing, (2 * (screen.width - 7) + 2 * (screen.height - 7)) / 3) << "no focus rectangle";
+  auto ring = [&screen](int x, int y) {
+    return (x == 3 || x == screen.width - 4 || y == 3 || y == screen.height - 4) && x >= 3 &&
+           x <= screen.width - 4 && y >= 3 && y <= screen.height - 4;
+  };
+  ExpectUnderline(screen, lit, 0xFFFFFF, 1, 0, ring);
+  const Difference onRing = Differs(screen, lit, [&ring](int x, int y) { return !ring(x, y); });
+  EXPECT_GT(onRing.count, (2 * (screen.width - 7) + 2 * (screen.height - 7)) / 3) << "no focus rectangle";
+}
+
+// The pictures' captions show their access keys underlined once the keyboard is used, as
+// drawn captions do; until then every picture is as it was made, pixel for pixel.
+TEST_F(Keyboard, AccessKeysAreUnderlinedOnThePicturesOnceTheKeyboardIsUsed) {
+  if (form.Dpi() != 96) GTEST_SKIP() << "the pictures show at 96 DPI";
+  UnloadMainWindow();
+  form.Show();
+  ASSERT_TRUE(BringToFront(form.hwnd()));
+  Pump(100);
+  struct Case {
+    const forms::Command& command;
+    int picture;
+    uint32_t ink;
+    int word, letter;
+  } cases[] = {
+      {form.cmdEntire, IDB_ENTIRE_PLAIN, 0xFFFFFF, 1, 0},  // Capture Entire Screen
+      {form.cmdActive, IDB_ACTIVE_PLAIN, 0xFFFFFF, 1, 0},  // Capture Active Window
+      {form.cmdCustom, IDB_CUSTOM_PLAIN, 0xFFFFFF, 1, 0},  // Capture Custom Area
+      {form.cmdFolder, IDB_FOLDER, 0x000000, 0, 0},        // Select Folder...
+      {form.cmdFiles, IDB_FILES, 0x000000, 0, 2},          // Show Files...
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command.Name());
+    EXPECT_TRUE(OnScreen(c.command).data == ReadResourceBitmap(c.picture).data);
+  }
+  PressKey(VK_TAB);
+  ::SetFocus(form.txtFileName.hwnd());  // none of them focused, the cues on
+  Pump(100);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command.Name());
+    ExpectUnderline(OnScreen(c.command), ReadResourceBitmap(c.picture), c.ink, c.word, c.letter);
+  }
 }
 
 TEST_F(Keyboard, EnterSpaceAndAltLetterRunEachCommand) {

@@ -176,6 +176,10 @@ void Command::Paint(HDC dc, const RECT& client) const {
   } else if (dpi == 96 && image && image->GetPicture()) {
     ::FillRect(dc, &client, ::GetSysColorBrush(COLOR_BTNFACE));
     image->GetPicture().Draw(dc, 0, 0, client);
+    if (parent_.OwnerForm().KeyboardCues() && !::IsRectEmpty(&design_.underline)) {
+      handles::UniqueBrush ink(::CreateSolidBrush((lit ? design_.litFace : design_.face).ink));
+      ::FillRect(dc, &design_.underline, ink.get());
+    }
   } else {
     PaintFace(dc, client, lit ? design_.litFace : design_.face);
   }
