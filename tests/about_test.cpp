@@ -1,10 +1,12 @@
 // The about box: its design on screen, the ways it closes, and that it is only ever one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
 #include "about/frmAbout.h"
+#include "support/accessible.h"
 #include "support/testing.h"
 
 using namespace testing_support;
@@ -183,6 +185,11 @@ TEST_F(About, ClosesByOkEnterEscAndTheCloseBox) {
          PressKey(VK_RETURN);
        }},
       {"Esc", [] { PressKey(VK_ESCAPE); }},
+      {"Space on OK", [&] {
+         PressKey(VK_TAB, /*shift=*/true);  // round from the icon
+         ASSERT_EQ(::GetFocus(), form.cmdOK.hwnd());
+         PressKey(VK_SPACE);
+       }},
       {"the close box", [&] { ::PostMessageA(form.hwnd(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
       {"a close request", [&] { ::PostMessageA(form.hwnd(), WM_CLOSE, 0, 0); }},
   };
@@ -210,4 +217,29 @@ TEST_F(About, ShowingAgainKeepsOneWindow) {
   ::EnumThreadWindows(::GetCurrentThreadId(), CountAboutWindows, reinterpret_cast<LPARAM>(&count));
   EXPECT_EQ(count, 1);
   EXPECT_TRUE(::IsWindowVisible(first));
+}
+
+// Tab goes round the icon and OK; a screen reader hears a dialog named "About" that tells what
+// the box says, and OK as a push button.
+TEST_F(About, TabGoesRoundAndAReaderHearsTheBoxAndItsButton) {
+  ASSERT_EQ(::GetFocus(), form.picIcon.hwnd());
+  for (HWND next : {form.cmdOK.hwnd(), form.picIcon.hwnd(), form.cmdOK.hwnd()}) {
+    PressKey(VK_TAB);
+    EXPECT_EQ(::GetFocus(), next);
+  }
+  PressKey(VK_TAB, /*shift=*/true);
+  EXPECT_EQ(::GetFocus(), form.picIcon.hwnd());
+
+  handles::ComPtr<IAccessible> box = ClientObject(form.hwnd());
+  ASSERT_TRUE(box);
+  Read read = ReadObject(box.get());
+  EXPECT_EQ(read.role, ROLE_SYSTEM_DIALOG);
+  EXPECT_EQ(read.name, "About");
+  EXPECT_EQ(read.description, "Vellamoor Pictorel, Version 1.0. " + form.Label1.Caption());
+  std::vector<Read> all;
+  Walk(box.get(), all);
+  auto ok = std::find_if(all.begin(), all.end(), [](const Read& r) { return r.name == "OK"; });
+  ASSERT_NE(ok, all.end());
+  EXPECT_EQ(ok->role, ROLE_SYSTEM_PUSHBUTTON);
+  EXPECT_EQ(ok->action, "Press");
 }

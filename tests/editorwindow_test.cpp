@@ -3,6 +3,7 @@
 // the close question's three answers and a failed save, through the main window's save step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <initializer_list>
@@ -15,10 +16,12 @@
 #include "editor/canvas.h"
 #include "editor/toolbox.h"
 #include "editorwindow/frmEditor.h"
+#include "forms/app.h"
 #include "mainwindow/frmMain.h"
 #include "options/modOptions.h"
 #include "picture/clipboard.h"
 #include "save/modBrowse.h"
+#include "support/accessible.h"
 #include "support/testing.h"
 
 using namespace testing_support;
@@ -815,4 +818,186 @@ TEST_F(EditorWindow, ResizeDialogShrinksThePictureKeepingItsRatio) {
     for (int x = 0; x < file.width; ++x) unlike += !Inside(marks, x, y) && file.at(x, y) != average(x, y);
   EXPECT_EQ(unlike, 0);
   EXPECT_NE(file.at(10, 20), average(10, 20));  // the rectangle's edge
+}
+
+namespace {
+
+// The toolbar's button showing `caption`.
+HWND ToolbarButton(const frmEditor& editor, const char* caption) {
+  return ::FindWindowExW(editor.hwnd(), nullptr, L"Button", forms::Widen(caption).c_str());
+}
+
+bool Checked(HWND button) { return ::SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+std::string TextOf(HWND window) {
+  wchar_t text[64] = {};
+  ::GetWindowTextW(window, text, 64);
+  return forms::Narrow(text);
+}
+
+}  // namespace
+
+// Tab walks the toolbar in its reading order, the buttons that can do nothing now left out,
+// then the canvas, and round again; Shift+Tab the other way.
+TEST_F(EditorWindow, TabWalksTheToolbarInReadingOrderThenTheCanvas) {
+  ASSERT_EQ(::GetFocus(), editor.canvas.hwnd()) << "the keys start on the picture";
+  std::vector<std::string> expected{"Select"};
+  for (const editor::Tool& tool : editor::Tools()) expected.push_back(tool.name);
+  expected.push_back("Crop");
+  const std::vector<std::string> commands{"Rotate Left", "Rotate Right", "-", "+", "Fit", "1:1", "Copy",
+                                          "Save", "Colour...", "Fill", "Thinner", "Thicker"};
+  // Undo, Redo, Delete, Front and Back can do nothing yet: no stops.
+  std::vector<std::string> walked;
+  RECT previous{};
+  for (size_t i = 0; i < expected.size() + commands.size(); ++i) {
+    Key(VK_TAB);
+    HWND focus = ::GetFocus();
+    ASSERT_EQ(::GetParent(focus), editor.hwnd());
+    walked.push_back(TextOf(focus));
+    RECT r;
+    ::GetWindowRect(focus, &r);
+    EXPECT_TRUE(r.top > previous.top || (r.top == previous.top && r.left > previous.left))
+        << walked.back() << " is not after the button before it";
+    previous = r;
+  }
+  expected.insert(expected.end(), commands.begin(), commands.end());
+  EXPECT_EQ(walked, expected);
+  Key(VK_TAB);
+  EXPECT_EQ(::GetFocus(), editor.canvas.hwnd());
+  Key(VK_TAB, VK_SHIFT);
+  EXPECT_EQ(TextOf(::GetFocus()), "Thicker");
+  Key(VK_TAB, VK_SHIFT);
+  EXPECT_EQ(TextOf(::GetFocus()), "Thinner");
+
+  // Something drawn: Undo is a stop now, right after the tools.
+  Key('R');
+  Drag(20, 20, 60, 50);
+  ::SetFocus(ToolbarButton(editor, "Crop"));
+  Key(VK_TAB);
+  EXPECT_EQ(TextOf(::GetFocus()), "Undo");
+}
+
+// Space and Enter on a focused tool button pick its tool, shown held down, and the keys stay
+// on the button; the tools' letters pick tools wherever the focus is; Enter on a command button
+// runs it even with a crop frame waiting for Enter. A click leaves the keys with the canvas.
+TEST_F(EditorWindow, SpaceAndEnterOnAButtonRunItAndTheToolKeysStillWork) {
+  HWND select = ToolbarButton(editor, "Select"), rectangle = ToolbarButton(editor, "Rectangle"),
+       ellipse = ToolbarButton(editor, "Ellipse"), pixelate = ToolbarButton(editor, "Pixelate");
+  ASSERT_TRUE(select && rectangle && ellipse && pixelate);
+  EXPECT_TRUE(Checked(select));
+  Key(VK_TAB);
+  Key(VK_TAB);
+  ASSERT_EQ(::GetFocus(), rectangle);
+  Key(VK_SPACE);
+  EXPECT_EQ(editor.canvas.Interaction().ToolKey(), 'R');
+  EXPECT_TRUE(Checked(rectangle));
+  EXPECT_FALSE(Checked(select));
+  EXPECT_EQ(::GetFocus(), rectangle);
+  Key(VK_TAB);
+  ASSERT_EQ(::GetFocus(), ellipse);
+  Key(VK_RETURN);
+  EXPECT_EQ(editor.canvas.Interaction().ToolKey(), 'E');
+  EXPECT_TRUE(Checked(ellipse));
+  EXPECT_FALSE(Checked(rectangle));
+  EXPECT_EQ(::GetFocus(), ellipse);
+  Key('P');
+  EXPECT_EQ(editor.canvas.Interaction().ToolKey(), 'P');
+  EXPECT_TRUE(Checked(pixelate));
+  EXPECT_FALSE(Checked(ellipse));
+  Key(VK_ESCAPE);
+  EXPECT_TRUE(Checked(select));
+
+  Key('C');
+  Drag(50, 40, 250, 200);
+  ASSERT_TRUE(editor.canvas.Interaction().Crop());
+  ::SetFocus(ToolbarButton(editor, "Rotate Right"));
+  Key(VK_RETURN);
+  EXPECT_EQ(Document().Width(), kHeight) << "Enter did not turn the picture";
+  EXPECT_EQ(Document().Height(), kWidth);
+
+  RECT r;
+  ::GetWindowRect(rectangle, &r);
+  ClickMouse((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  Pump(120);
+  EXPECT_EQ(editor.canvas.Interaction().ToolKey(), 'R');
+  EXPECT_EQ(::GetFocus(), editor.canvas.hwnd());
+}
+
+// A screen reader hears each toolbar button as a push button named with its key, the chosen
+// tool as checked (and the change announced), the picture with its size; a button's default
+// action runs it.
+TEST_F(EditorWindow, ScreenReaderReadsTheToolbarWithKeysAndTheChosenTool) {
+  HWND rectangle = ToolbarButton(editor, "Rectangle");
+  handles::ComPtr<IAccessible> object = ClientObject(rectangle);
+  ASSERT_TRUE(object);
+  Read read = ReadObject(object.get());
+  EXPECT_EQ(read.name, "Rectangle (R)");
+  EXPECT_EQ(read.role, ROLE_SYSTEM_PUSHBUTTON);
+  EXPECT_EQ(read.shortcut, "R");
+  EXPECT_EQ(read.action, "Press");
+  EXPECT_TRUE(read.state & STATE_SYSTEM_FOCUSABLE);
+  EXPECT_FALSE(read.state & STATE_SYSTEM_CHECKED);
+  {
+    EventHook hook(EVENT_OBJECT_STATECHANGE);
+    Key('R');
+    EXPECT_TRUE(hook.Saw(rectangle)) << "no state change announced";
+    EXPECT_TRUE(hook.Saw(ToolbarButton(editor, "Select")));
+  }
+  EXPECT_TRUE(ReadObject(object.get()).state & STATE_SYSTEM_CHECKED) << "the reader's object tells it";
+  Read undo = ReadObject(ClientObject(ToolbarButton(editor, "Undo")).get());
+  EXPECT_EQ(undo.name, "Undo (Ctrl+Z)");
+  EXPECT_TRUE(undo.state & STATE_SYSTEM_UNAVAILABLE);
+
+  // From the window down: every button by its name and key, one checked; the picture.
+  std::vector<Read> all;
+  handles::ComPtr<IAccessible> window = ClientObject(editor.hwnd());
+  ASSERT_TRUE(window);
+  Walk(window.get(), all);
+  std::vector<std::string> buttons, checked;
+  for (const Read& r : all) {
+    if (r.role == ROLE_SYSTEM_PUSHBUTTON) buttons.push_back(r.name);
+    if (r.state & STATE_SYSTEM_CHECKED) checked.push_back(r.name);
+  }
+  ASSERT_EQ(buttons.size(), editor::Tools().size() + 19);
+  EXPECT_EQ(buttons.front(), "Select (Esc)");
+  EXPECT_EQ(buttons[1], "Rectangle (R)");
+  EXPECT_NE(std::find(buttons.begin(), buttons.end(), "Zoom Out (Ctrl+Minus)"), buttons.end());
+  EXPECT_EQ(buttons.back(), "Thicker Line (])");
+  EXPECT_EQ(checked, std::vector<std::string>{"Rectangle (R)"});
+  auto picture = std::find_if(all.begin(), all.end(), [](const Read& r) { return r.role == ROLE_SYSTEM_GRAPHIC; });
+  ASSERT_NE(picture, all.end());
+  EXPECT_EQ(picture->name, "Picture");
+  EXPECT_EQ(picture->description, "400 x 300");
+
+  // The default action, after the reader's call has returned.
+  VARIANT self;
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  ASSERT_EQ(ClientObject(ToolbarButton(editor, "Blur"))->accDoDefaultAction(self), S_OK);
+  Pump(120);
+  EXPECT_EQ(editor.canvas.Interaction().ToolKey(), 'B');
+}
+
+// Alt+F4 asks whether to save; the question answers by keys: Esc keeps the editor, Enter
+// saves, N closes with nothing saved.
+TEST_F(EditorWindow, AltF4AsksAndTheQuestionAnswersByKeys) {
+  struct Case {
+    WORD key;
+    bool open;
+    size_t saves;
+  } cases[] = {{VK_ESCAPE, true, 0}, {VK_RETURN, false, 1}, {'N', false, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    if (!editor.Loaded()) {
+      std::string problem;
+      ASSERT_TRUE(editor.Open(capture, frmEditor::Source::NewCapture, ::MonitorFromPoint({0, 0}, 0), problem));
+      ASSERT_TRUE(BringToFront(editor.hwnd()));
+    }
+    DialogDriver driver([&c](HWND) { SendKey(c.key); });
+    Key(VK_F4, VK_MENU);
+    Pump(300);
+    EXPECT_TRUE(driver.Seen()) << "no question";
+    EXPECT_EQ(editor.Loaded(), c.open);
+    EXPECT_EQ(saved.size(), c.saves);
+  }
 }

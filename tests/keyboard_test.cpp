@@ -5,6 +5,7 @@
 #include <oleacc.h>
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "mainwindow/frmMain.h"
 #include "save/modBrowse.h"
 #include "selection/frmCaptureRectangle.h"
+#include "support/accessible.h"
 #include "support/commands.h"
 #include "support/testing.h"
 
@@ -29,87 +31,66 @@ Pixels OnScreen(const forms::Command& command) {
   return ReadScreen(r);
 }
 
-// What a screen reader reads of a window's client area.
-struct Read {
-  std::string name, description, shortcut, action;
-  long role = 0, state = 0;
+// Where `shown` differs from the `picture` it was drawn from: the rows, the columns, the colours.
+struct Difference {
+  int top = INT_MAX, bottom = -1, left = INT_MAX, right = -1, count = 0;
+  std::vector<uint32_t> colours;
 };
 
-std::string Text(HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*), IAccessible* object) {
-  VARIANT self;
-  self.vt = VT_I4;
-  self.lVal = CHILDID_SELF;
-  BSTR text = nullptr;
-  std::string result;
-  if ((object->*get)(self, &text) == S_OK && text) result = forms::Narrow(text);
-  ::SysFreeString(text);
-  return result;
-}
-
-Read ReadObject(IAccessible* object) {
-  Read read;
-  read.name = Text(&IAccessible::get_accName, object);
-  read.description = Text(&IAccessible::get_accDescription, object);
-  read.shortcut = Text(&IAccessible::get_accKeyboardShortcut, object);
-  read.action = Text(&IAccessible::get_accDefaultAction, object);
-  VARIANT self, value;
-  self.vt = VT_I4;
-  self.lVal = CHILDID_SELF;
-  ::VariantInit(&value);
-  if (object->get_accRole(self, &value) == S_OK && value.vt == VT_I4) read.role = value.lVal;
-  ::VariantClear(&value);
-  if (object->get_accState(self, &value) == S_OK && value.vt == VT_I4) read.state = value.lVal;
-  ::VariantClear(&value);
-  return read;
-}
-
-handles::ComPtr<IAccessible> ClientObject(HWND window) {
-  handles::ComPtr<IAccessible> object;
-  ::AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
-                               reinterpret_cast<void**>(object.put()));
-  return object;
-}
-
-// Every object under `object`, depth first, as a reader walks a window: "role name" each.
-void Walk(IAccessible* object, std::vector<Read>& out, int depth = 0) {
-  long count = 0;
-  if (depth > 8 || FAILED(object->get_accChildCount(&count)) || count <= 0) return;
-  std::vector<VARIANT> children(static_cast<size_t>(count));
-  long got = 0;
-  if (FAILED(::AccessibleChildren(object, 0, count, children.data(), &got))) return;
-  for (long i = 0; i < got; ++i) {
-    VARIANT& child = children[static_cast<size_t>(i)];
-    if (child.vt == VT_DISPATCH && child.pdispVal) {
-      handles::ComPtr<IAccessible> inner;
-      if (SUCCEEDED(child.pdispVal->QueryInterface(__uuidof(IAccessible), reinterpret_cast<void**>(inner.put())))) {
-        out.push_back(ReadObject(inner.get()));
-        Walk(inner.get(), out, depth + 1);
-      }
+Difference Differs(const Pixels& shown, const Pixels& picture, const std::function<bool(int, int)>& skip) {
+  Difference d;
+  for (int y = 0; y < shown.height; ++y)
+    for (int x = 0; x < shown.width; ++x) {
+      if (skip(x, y) || shown.at(x, y) == picture.at(x, y)) continue;
+      d.top = std::min(d.top, y), d.bottom = std::max(d.bottom, y);
+      d.left = std::min(d.left, x), d.right = std::max(d.right, x);
+      ++d.count;
+      if (std::find(d.colours.begin(), d.colours.end(), shown.at(x, y)) == d.colours.end())
+        d.colours.push_back(shown.at(x, y));
     }
-    ::VariantClear(&child);
-  }
+  return d;
 }
 
-// The windows that raised an event since the hook began.
-std::vector<HWND> events;
-void CALLBACK Record(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG, DWORD, DWORD) {
-  if (object == OBJID_CLIENT) events.push_back(window);
-}
-
-class EventHook {
- public:
-  explicit EventHook(DWORD event)
-      : hook_(::SetWinEventHook(event, event, nullptr, &Record, ::GetCurrentProcessId(), 0,
-                                WINEVENT_OUTOFCONTEXT)) {
-    events.clear();
+// The access key's underline in `shown` over `picture`: one row of `ink` under the ink of
+// letter `letter` of word `word` of the picture's caption, nothing else changed but what
+// `skip` leaves out.
+void ExpectUnderline(const Pixels& shown, const Pixels& picture, uint32_t ink, int word, int letter,
+                     const std::function<bool(int, int)>& skip = [](int, int) { return false; }) {
+  ASSERT_EQ(shown.width, picture.width);
+  ASSERT_EQ(shown.height, picture.height);
+  auto isInk = [&](int x, int y) {
+    uint32_t p = picture.at(x, y);
+    int sum = static_cast<int>((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF));
+    return ink == 0xFFFFFF ? sum > 600 : sum < 150;
+  };
+  // The caption's letters: runs of columns with ink; words apart by more than 3 columns.
+  std::vector<std::vector<std::pair<int, int>>> words;
+  int last = -10;
+  for (int x = 1; x < picture.width - 1; ++x) {
+    bool any = false;
+    for (int y = 1; y < picture.height - 1; ++y) any = any || isInk(x, y);
+    if (!any) continue;
+    if (x - last > 4 || words.empty()) words.emplace_back();
+    if (x - last > 1) words.back().emplace_back(x, x);
+    words.back().back().second = x;
+    last = x;
   }
-  ~EventHook() { ::UnhookWinEvent(hook_); }
-  EventHook(const EventHook&) = delete;
-  EventHook& operator=(const EventHook&) = delete;
-
- private:
-  HWINEVENTHOOK hook_;
-};
+  ASSERT_GT(static_cast<int>(words.size()), word);
+  ASSERT_GT(static_cast<int>(words[static_cast<size_t>(word)].size()), letter);
+  const std::pair<int, int> columns = words[static_cast<size_t>(word)][static_cast<size_t>(letter)];
+  int baseline = 0;
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = columns.first; x <= columns.second; ++x)
+      if (isInk(x, y)) baseline = y;
+  const Difference d = Differs(shown, picture, skip);
+  ASSERT_GT(d.count, 0) << "no underline";
+  EXPECT_EQ(d.top, d.bottom) << "more than a row changed";
+  EXPECT_EQ(d.top, baseline + 2) << "not under the letter's foot";
+  EXPECT_EQ(d.left, columns.first);
+  EXPECT_EQ(d.right, columns.second);
+  EXPECT_EQ(d.count, columns.second - columns.first + 1);
+  EXPECT_EQ(d.colours, std::vector<uint32_t>{ink});
+}
 
 }  // namespace
 
@@ -132,20 +113,51 @@ TEST_F(Keyboard, FocusedCommandShowsLitWithAFocusRectangleOnceTheKeyboardIsUsed)
   EXPECT_FALSE(form.ImgActive.Visible()) << "the pointer's highlight is the pointer's";
   Pump(100);
   if (form.Dpi() != 96) return;
-  EXPECT_TRUE(OnScreen(form.cmdEntire).data == ReadResourceBitmap(IDB_ENTIRE_PLAIN).data);
-  // The lit picture, and a dotted rectangle 3 pixels in: nothing else differs.
+  ExpectUnderline(OnScreen(form.cmdEntire), ReadResourceBitmap(IDB_ENTIRE_PLAIN), 0xFFFFFF, 1, 0);
+  // The lit picture, a dotted rectangle 3 pixels in, and the access key underlined: nothing
+  // else differs.
   Pixels screen = OnScreen(form.cmdActive), lit = ReadResourceBitmap(IDB_ACTIVE_HOT);
   ASSERT_EQ(screen.width, lit.width);
-  int onRing = 0, offRing = 0;
-  for (int y = 0; y < screen.height; ++y)
-    for (int x = 0; x < screen.width; ++x) {
-      bool ring = (x == 3 || x == screen.width - 4 || y == 3 || y == screen.height - 4) && x >= 3 &&
-                  x <= screen.width - 4 && y >= 3 && y <= screen.height - 4;
-      bool differs = screen.at(x, y) != lit.at(x, y);
-      (ring ? onRing : offRing) += differs;
-    }
-  EXPECT_EQ(offRing, 0);
-  EXPECT_GT(onRing, (2 * (screen.width - 7) + 2 * (screen.height - 7)) / 3) << "no focus rectangle";
+  auto ring = [&screen](int x, int y) {
+    return (x == 3 || x == screen.width - 4 || y == 3 || y == screen.height - 4) && x >= 3 &&
+           x <= screen.width - 4 && y >= 3 && y <= screen.height - 4;
+  };
+  ExpectUnderline(screen, lit, 0xFFFFFF, 1, 0, ring);
+  const Difference onRing = Differs(screen, lit, [&ring](int x, int y) { return !ring(x, y); });
+  EXPECT_GT(onRing.count, (2 * (screen.width - 7) + 2 * (screen.height - 7)) / 3) << "no focus rectangle";
+}
+
+// The pictures' captions show their access keys underlined once the keyboard is used, as
+// drawn captions do; until then every picture is as it was made, pixel for pixel.
+TEST_F(Keyboard, AccessKeysAreUnderlinedOnThePicturesOnceTheKeyboardIsUsed) {
+  if (form.Dpi() != 96) GTEST_SKIP() << "the pictures show at 96 DPI";
+  UnloadMainWindow();
+  form.Show();
+  ASSERT_TRUE(BringToFront(form.hwnd()));
+  Pump(100);
+  struct Case {
+    const forms::Command& command;
+    int picture;
+    uint32_t ink;
+    int word, letter;
+  } cases[] = {
+      {form.cmdEntire, IDB_ENTIRE_PLAIN, 0xFFFFFF, 1, 0},  // Capture Entire Screen
+      {form.cmdActive, IDB_ACTIVE_PLAIN, 0xFFFFFF, 1, 0},  // Capture Active Window
+      {form.cmdCustom, IDB_CUSTOM_PLAIN, 0xFFFFFF, 1, 0},  // Capture Custom Area
+      {form.cmdFolder, IDB_FOLDER, 0x000000, 0, 0},        // Select Folder...
+      {form.cmdFiles, IDB_FILES, 0x000000, 0, 2},          // Show Files...
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command.Name());
+    EXPECT_TRUE(OnScreen(c.command).data == ReadResourceBitmap(c.picture).data);
+  }
+  PressKey(VK_TAB);
+  ::SetFocus(form.txtFileName.hwnd());  // none of them focused, the cues on
+  Pump(100);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command.Name());
+    ExpectUnderline(OnScreen(c.command), ReadResourceBitmap(c.picture), c.ink, c.word, c.letter);
+  }
 }
 
 TEST_F(Keyboard, EnterSpaceAndAltLetterRunEachCommand) {
@@ -269,6 +281,19 @@ TEST_F(Keyboard, ScreenReaderReadsTheCommandsAsPushButtonsThatRunTheirCapture) {
     if (read.role == ROLE_SYSTEM_PUSHBUTTON) buttons.push_back(read.name);
   EXPECT_EQ(buttons, (std::vector<std::string>{"Capture Entire Screen", "Capture Active Window",
                                                "Capture Custom Area", "Select Folder...", "Show Files..."}));
+  // The save options and "Stretch Image" as what they are, with their state.
+  auto find = [&all](const char* name) {
+    auto at = std::find_if(all.begin(), all.end(), [name](const Read& r) { return r.name == name; });
+    return at == all.end() ? Read{} : *at;
+  };
+  ASSERT_TRUE(form.Option1.Value());  // these tests save automatically
+  EXPECT_EQ(find("Manually Save Each Image").role, ROLE_SYSTEM_RADIOBUTTON);
+  EXPECT_EQ(find("Manually Save Each Image").state & STATE_SYSTEM_CHECKED, 0);
+  EXPECT_EQ(find("Save Automatically").role, ROLE_SYSTEM_RADIOBUTTON);
+  EXPECT_EQ(find("Save Automatically").state & STATE_SYSTEM_CHECKED, STATE_SYSTEM_CHECKED);
+  EXPECT_EQ(find("Stretch Image").role, ROLE_SYSTEM_CHECKBUTTON);
+  EXPECT_EQ(find("Stretch Image").state & STATE_SYSTEM_CHECKED, STATE_SYSTEM_CHECKED);
+  EXPECT_EQ(find("Stretch Image").action, "Uncheck");
 
   // Focus is announced, and shown in the state.
   {
@@ -276,7 +301,7 @@ TEST_F(Keyboard, ScreenReaderReadsTheCommandsAsPushButtonsThatRunTheirCapture) {
     ASSERT_TRUE(BringToFront(form.hwnd()));
     ::SetFocus(form.cmdCustom.hwnd());
     Pump(100);
-    EXPECT_NE(std::find(events.begin(), events.end(), form.cmdCustom.hwnd()), events.end());
+    EXPECT_TRUE(hook.Saw(form.cmdCustom.hwnd()));
     EXPECT_TRUE(ReadObject(ClientObject(form.cmdCustom.hwnd()).get()).state & STATE_SYSTEM_FOCUSED);
   }
 
@@ -301,7 +326,7 @@ TEST_F(Keyboard, ScreenReaderReadsThePreviewAsAPictureWithTheCapturesSize) {
   EventHook hook(EVENT_OBJECT_NAMECHANGE);
   form.picScreen.SetPicture(MakePicture(64, 48, PatternColor));
   Pump(50);
-  EXPECT_NE(std::find(events.begin(), events.end(), form.picScreen.hwnd()), events.end()) << "no name change";
+  EXPECT_TRUE(hook.Saw(form.picScreen.hwnd())) << "no name change";
   // The object a reader holds already tells the new size.
   EXPECT_EQ(ReadObject(preview.get()).description, "64 x 48 capture");
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "forms/app.h"
 #include "mainwindow/frmMain.h"
@@ -324,9 +325,12 @@ TEST_F(MainDesign, EveryCaptionFitsItsControl) {
   }
 }
 
-// At the display's scale (the program runs at 96, 144 and 192 DPI): the commands fill their
-// designed places with faces drawn at that scale, and the preview's frame is whole.
-TEST_F(MainDesign, ScaleCommandsFillTheirPlacesWithAFaceDrawnAtTheScale) {
+namespace {
+
+// At the form's scale: the commands fill their designed places with faces drawn at that scale
+// (at 96 DPI: their pictures, compared pixel for pixel elsewhere).
+void ExpectCommandsAtTheScale(frmMain& form) {
+  auto Px = [&form](int twips) { return ::MulDiv(twips, form.Dpi(), 1440); };
   struct Case {
     const forms::Command& command;
     forms::Twips twips;
@@ -394,7 +398,8 @@ TEST_F(MainDesign, ScaleCommandsFillTheirPlacesWithAFaceDrawnAtTheScale) {
   }
 }
 
-TEST_F(MainDesign, ScalePreviewFrameIsWhole) {
+// The preview's frame whole at the form's scale: the backdrop stretched to it, black below.
+void ExpectPreviewFrameWhole(frmMain& form) {
   RECT pane;
   ::GetClientRect(form.picScreenHolder.hwnd(), &pane);
   Pixels pixels = Printed(form.picScreenHolder.hwnd());
@@ -420,6 +425,52 @@ TEST_F(MainDesign, ScalePreviewFrameIsWhole) {
   // Lighter at the top than at the bottom, on both sides of the preview.
   EXPECT_GT(pixels.at(2, 2) & 0xFF, pixels.at(2, picture - 3) & 0xFF);
   EXPECT_GT(pixels.at(pane.right - 3, 2) & 0xFF, pixels.at(pane.right - 3, picture - 3) & 0xFF);
+}
+
+// What the five commands and the preview's frame draw.
+std::vector<Pixels> CommandsAndFrame(frmMain& form) {
+  std::vector<Pixels> drawn;
+  for (const forms::Command* command : {&form.cmdEntire, &form.cmdActive, &form.cmdCustom, &form.cmdFolder, &form.cmdFiles})
+    drawn.push_back(Printed(command->hwnd()));
+  drawn.push_back(Printed(form.picScreenHolder.hwnd()));
+  return drawn;
+}
+
+}  // namespace
+
+// At the display's scale (the program runs at 96, 144 and 192 DPI).
+TEST_F(MainDesign, ScaleCommandsFillTheirPlacesWithAFaceDrawnAtTheScale) { ExpectCommandsAtTheScale(form); }
+
+TEST_F(MainDesign, ScalePreviewFrameIsWhole) { ExpectPreviewFrameWhole(form); }
+
+// Moved to a monitor of 150 % and back, as Windows tells the window (WM_DPICHANGED with the
+// rectangle it suggests): the window, its commands and the frame follow each scale, and back at
+// 100 % everything is drawn as it was, pixel for pixel.
+TEST_F(MainDesign, ScaleFollowsAMoveToAMonitorOfAnotherScaleAndBack) {
+  if (form.Dpi() != 96) GTEST_SKIP() << "moves from 96 DPI";
+  const std::vector<Pixels> before = CommandsAndFrame(form);
+  for (int dpi : {144, 96}) {
+    SCOPED_TRACE(dpi);
+    RECT r;
+    ::GetWindowRect(form.hwnd(), &r);
+    RECT suggested{r.left, r.top, r.left + ::MulDiv(r.right - r.left, dpi, form.Dpi()),
+                   r.top + ::MulDiv(r.bottom - r.top, dpi, form.Dpi())};
+    ::SendMessageW(form.hwnd(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+    Pump(100);
+    ASSERT_EQ(form.Dpi(), dpi);
+    RECT client;
+    ::GetClientRect(form.hwnd(), &client);
+    EXPECT_EQ(client.right, Px(form.Design().width));
+    EXPECT_EQ(client.bottom, Px(form.Design().height));
+    ExpectCommandsAtTheScale(form);
+    ExpectPreviewFrameWhole(form);
+    if (dpi != 96) {
+      EXPECT_NE(Printed(form.cmdEntire.hwnd()).width, before[0].width);
+    }
+  }
+  const std::vector<Pixels> after = CommandsAndFrame(form);
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t i = 0; i < before.size(); ++i) EXPECT_TRUE(after[i].data == before[i].data) << "drawing " << i;
 }
 
 TEST_F(MainDesign, HighContrastDrawsCommandsAndFrameInTheThemesColours) {

@@ -24,4 +24,11 @@ picture::Picture frmAbout::ProgramIcon() {
   return picture::Picture::FromIcon(IDI_PICTOREL, 32, ::GetSysColor(COLOR_BTNFACE));
 }
 
+forms::AccessibleDescription frmAbout::AccessibleInfo() {
+  forms::AccessibleDescription about = Form::AccessibleInfo();
+  about.role = ROLE_SYSTEM_DIALOG;
+  about.description = lblTitle.Caption() + ", " + lblVersion.Caption() + ". " + Label1.Caption();
+  return about;
+}
+
 void frmAbout::cmdOK_Click() { Unload(); }

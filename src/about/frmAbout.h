@@ -32,6 +32,8 @@ class frmAbout : public forms::Form {
  private:
   frmAbout();
   static picture::Picture ProgramIcon();
+  // A dialog to a screen reader, its texts (drawn, not windows) as its description.
+  forms::AccessibleDescription AccessibleInfo() override;
 
   void cmdOK_Click();
 };

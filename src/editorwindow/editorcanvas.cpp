@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "editor/draw/surfacepainter.h"
 #include "editor/draw/zoom.h"
+#include "forms/accessible.h"
 #include "forms/container.h"
 #include "forms/form.h"
 #include "forms/scrollbars.h"
@@ -368,6 +370,22 @@ LRESULT EditorCanvas::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
       Scroll(bar, forms::ScrollRequest(hwnd_, bar, wParam, std::max(1, GripSize() * 3)));
       return 0;
     }
+    case WM_SETFOCUS:
+      ::NotifyWinEvent(EVENT_OBJECT_FOCUS, hwnd_, OBJID_CLIENT, CHILDID_SELF);
+      return 0;
+    case WM_GETOBJECT:
+      // A screen reader hears the picture and its size where the keyboard's focus lands on it.
+      if (LRESULT answer = forms::AnswerGetObject(hwnd_, wParam, lParam, [this] {
+            forms::AccessibleDescription about;
+            about.role = ROLE_SYSTEM_GRAPHIC;
+            about.name = "Picture";
+            if (document_)
+              about.description = std::to_string(document_->Width()) + " x " + std::to_string(document_->Height());
+            about.focusable = true;
+            return about;
+          }))
+        return answer;
+      break;
     default:
       break;
   }

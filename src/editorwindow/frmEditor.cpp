@@ -60,39 +60,41 @@ frmEditor::frmEditor()
     // main window, whose title a second start of the program looks for.
     : Form(forms::FormDesign{"", forms::BorderStyle::Sizable, true, true, 0, 0, 0, forms::StartUpPosition::Manual,
                              forms::ScaleMode::Pixels}) {
-  AddButton("Select", "Select (Esc)", BS_PUSHLIKE | BS_CHECKBOX, [this] { PickTool(0); });
+  AddButton("Select", "Select (Esc)", "Esc", BS_PUSHLIKE | BS_CHECKBOX, [this] { PickTool(0); });
   toolKeys_.push_back(0);
   for (const editor::Tool& tool : editor::Tools()) {
     const char key = tool.key;
-    AddButton(tool.name, std::string(tool.name) + " (" + key + ")", BS_PUSHLIKE | BS_CHECKBOX,
+    AddButton(tool.name, std::string(tool.name) + " (" + key + ")", std::string(1, key), BS_PUSHLIKE | BS_CHECKBOX,
               [this, key] { PickTool(key); });
     toolKeys_.push_back(key);
   }
-  AddButton("Crop", "Crop (C, then Enter)", BS_PUSHLIKE | BS_CHECKBOX, [this] { PickTool(editor::kCropKey); });
+  AddButton("Crop", "Crop (C, then Enter)", "C", BS_PUSHLIKE | BS_CHECKBOX, [this] { PickTool(editor::kCropKey); });
   toolKeys_.push_back(editor::kCropKey);
   const Command commands[] = {
-      {"Undo", "Undo (Ctrl+Z)", [this] { canvas.Document().Undo(), Edited(); }},
-      {"Redo", "Redo (Ctrl+Y)", [this] { canvas.Document().Redo(), Edited(); }},
-      {"Delete", "Delete (Del)", [this] { Delete(); }},
-      {"Front", "Bring to Front (Page Up)", [this] { Restack(true); }},
-      {"Back", "Send to Back (Page Down)", [this] { Restack(false); }},
-      {"Rotate Left", "Rotate Left (Ctrl+Shift+R)", [this] { Turn(false); }},
-      {"Rotate Right", "Rotate Right (Ctrl+R)", [this] { Turn(true); }},
-      {"Resize...", "Resize the Picture (Ctrl+Shift+W)", [this] { Resize(); }},
-      {"Border...", "Border around the Picture (Ctrl+Shift+B)", [this] { Border(); }},
-      {"Shadow...", "Drop Shadow under the Picture (Ctrl+Shift+D)", [this] { Shadow(); }},
-      {"-", "Zoom Out (Ctrl+Minus)", [this] { ZoomStep(false); }},
-      {"+", "Zoom In (Ctrl+Plus)", [this] { ZoomStep(true); }},
-      {"Fit", "Fit in the Window (Ctrl+0)", [this] { canvas.Fit(); }},
-      {"1:1", "Actual Size (Ctrl+1)", [this] { canvas.ZoomTo(1); }},
-      {"Copy", "Copy the Picture (Ctrl+C)", [this] { CopyPicture(); }},
-      {"Save", "Save (Ctrl+S)", [this] { Save(); }},
-      {"Colour...", "Line Colour of the Tool and the Selection", [this] { ChooseColour(); }},
-      {"Fill", "Fill On or Off", [this] { Restyle([](editor::Style& s) { s.filled = !s.filled; }); }},
-      {"Thinner", "Thinner Line ([)", [this] { Restyle([](editor::Style& s) { s.width = NextWidth(s.width, false); }); }},
-      {"Thicker", "Thicker Line (])", [this] { Restyle([](editor::Style& s) { s.width = NextWidth(s.width, true); }); }},
+      {"Undo", "Undo", "Ctrl+Z", [this] { canvas.Document().Undo(), Edited(); }},
+      {"Redo", "Redo", "Ctrl+Y", [this] { canvas.Document().Redo(), Edited(); }},
+      {"Delete", "Delete", "Del", [this] { Delete(); }},
+      {"Front", "Bring to Front", "Page Up", [this] { Restack(true); }},
+      {"Back", "Send to Back", "Page Down", [this] { Restack(false); }},
+      {"Rotate Left", "Rotate Left", "Ctrl+Shift+R", [this] { Turn(false); }},
+      {"Rotate Right", "Rotate Right", "Ctrl+R", [this] { Turn(true); }},
+      {"Resize...", "Resize the Picture", "Ctrl+Shift+W", [this] { Resize(); }},
+      {"Border...", "Border around the Picture", "Ctrl+Shift+B", [this] { Border(); }},
+      {"Shadow...", "Drop Shadow under the Picture", "Ctrl+Shift+D", [this] { Shadow(); }},
+      {"-", "Zoom Out", "Ctrl+Minus", [this] { ZoomStep(false); }},
+      {"+", "Zoom In", "Ctrl+Plus", [this] { ZoomStep(true); }},
+      {"Fit", "Fit in the Window", "Ctrl+0", [this] { canvas.Fit(); }},
+      {"1:1", "Actual Size", "Ctrl+1", [this] { canvas.ZoomTo(1); }},
+      {"Copy", "Copy the Picture", "Ctrl+C", [this] { CopyPicture(); }},
+      {"Save", "Save", "Ctrl+S", [this] { Save(); }},
+      {"Colour...", "Line Colour of the Tool and the Selection", "", [this] { ChooseColour(); }},
+      {"Fill", "Fill On or Off", "", [this] { Restyle([](editor::Style& s) { s.filled = !s.filled; }); }},
+      {"Thinner", "Thinner Line", "[", [this] { Restyle([](editor::Style& s) { s.width = NextWidth(s.width, false); }); }},
+      {"Thicker", "Thicker Line", "]", [this] { Restyle([](editor::Style& s) { s.width = NextWidth(s.width, true); }); }},
   };
-  for (const Command& command : commands) AddButton(command.caption, command.tip, BS_PUSHBUTTON, command.run);
+  for (const Command& command : commands)
+    AddButton(command.caption, command.key[0] ? std::string(command.name) + " (" + command.key + ")" : command.name,
+              command.key, BS_PUSHBUTTON, command.run);
   canvas.Changed = [this] { ShowState(); };
 }
 
@@ -124,17 +126,25 @@ void frmEditor::DropAhead() {
   if (std::unique_ptr<frmEditor> editor = std::move(Ahead())) editor->Discard();
 }
 
-void frmEditor::AddButton(const char* caption, const std::string& tip, DWORD style, std::function<void()> run) {
+// `tip` names the button with its key, as its tooltip and a screen reader say it; `key` is that
+// key alone, the shortcut a reader reports.
+void frmEditor::AddButton(const char* caption, const std::string& tip, const std::string& key, DWORD style,
+                          std::function<void()> run) {
   const bool tool = (style & BS_PUSHLIKE) != 0;
   auto button = std::make_unique<forms::ButtonBase>(
       *this, forms::ButtonDesign{{0, 0, tool ? kToolWidth : kCommandWidth, kButtonHeight}, caption,
                                  static_cast<int>(buttons_.size())},
       style);
-  // A click leaves the keys with the canvas, where the tool keys work.
-  button->Click = [this, run = std::move(run)] {
+  button->AccessibleName = tip;
+  button->Shortcut = key;
+  // A click leaves the keys with the canvas, where the pointer works; a key pressed on the
+  // button leaves them with the button, the keyboard's user goes on from there (the tool
+  // keys work everywhere in the window).
+  forms::ButtonBase& pressed = *button;
+  button->Click = [this, &pressed, run = std::move(run)] {
     if (!canvas.IsOpen()) return;
     run();
-    if (canvas.hwnd() && Loaded()) ::SetFocus(canvas.hwnd());
+    if (canvas.hwnd() && Loaded() && !pressed.ClickedByKeyboard()) ::SetFocus(canvas.hwnd());
   };
   buttons_.push_back(std::move(button));
   captions_.push_back(caption);
@@ -485,6 +495,11 @@ void frmEditor::ShowState() {
   if (title != shown) ::SetWindowTextW(hwnd(), title.c_str());
 }
 
+bool frmEditor::ToolbarFocused() const {
+  const HWND focus = ::GetFocus();
+  return std::any_of(buttons_.begin(), buttons_.end(), [focus](const auto& b) { return b->hwnd() == focus; });
+}
+
 bool frmEditor::Form_KeyPreview(const MSG& msg) {
   if (msg.message != WM_KEYDOWN || !canvas.IsOpen()) return false;
   const WPARAM key = msg.wParam;
@@ -526,7 +541,7 @@ bool frmEditor::Form_KeyPreview(const MSG& msg) {
       if (canvas.Dragging()) canvas.CancelDrag(); else PickTool(0);
       return true;
     case VK_DELETE: Delete(); return true;
-    case VK_RETURN: return ApplyCrop();
+    case VK_RETURN: return !ToolbarFocused() && ApplyCrop();  // a focused button takes its Enter
     case VK_LEFT: Nudge(-step, 0); return true;
     case VK_RIGHT: Nudge(step, 0); return true;
     case VK_UP: Nudge(0, -step); return true;

@@ -59,7 +59,8 @@ class frmEditor : public forms::Form {
  private:
   struct Command {
     const char* caption;
-    const char* tip;
+    const char* name;
+    const char* key;  // "" for none
     std::function<void()> run;
   };
 
@@ -70,7 +71,9 @@ class frmEditor : public forms::Form {
   bool Form_KeyPreview(const MSG& msg) override;
   bool Form_Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
-  void AddButton(const char* caption, const std::string& tip, DWORD style, std::function<void()> run);
+  void AddButton(const char* caption, const std::string& tip, const std::string& key, DWORD style,
+                 std::function<void()> run);
+  bool ToolbarFocused() const;
   void PickTool(char key);
   bool Write();
   void Edited();

@@ -1,5 +1,6 @@
 #include "forms/accessible.h"
 
+#include <cctype>
 #include <utility>
 #include <vector>
 
@@ -121,8 +122,10 @@ class ClientObject final : public IAccessible {
     long bits = 0;
     if (!::IsWindowVisible(window_)) bits |= STATE_SYSTEM_INVISIBLE;
     if (!::IsWindowEnabled(window_)) bits |= STATE_SYSTEM_UNAVAILABLE;
-    if (describe_().focusable) bits |= STATE_SYSTEM_FOCUSABLE;
+    const AccessibleDescription about = describe_();
+    if (about.focusable) bits |= STATE_SYSTEM_FOCUSABLE;
     if (::GetFocus() == window_) bits |= STATE_SYSTEM_FOCUSED;
+    if (about.checked) bits |= STATE_SYSTEM_CHECKED;
     state->vt = VT_I4;
     state->lVal = bits;
     return S_OK;
@@ -248,6 +251,24 @@ class ClientObject final : public IAccessible {
 #endif
 
 }  // namespace
+
+std::string WithoutAccessMark(const char* caption) {
+  std::string name;
+  for (const char* c = caption; *c; ++c) {
+    if (*c == '&' && c[1]) ++c;  // "&&" is a "&"
+    name += *c;
+  }
+  return name;
+}
+
+char AccessKeyOf(const char* caption) {
+  for (const char* c = caption; *c && c[1]; ++c) {
+    if (*c != '&') continue;
+    if (c[1] != '&') return static_cast<char>(std::toupper(static_cast<unsigned char>(c[1])));
+    ++c;
+  }
+  return 0;
+}
 
 LRESULT AnswerGetObject(HWND window, WPARAM wParam, LPARAM lParam, Describe describe,
                         std::function<void()> action) {

@@ -20,7 +20,13 @@ struct AccessibleDescription {
   std::string shortcut;       // "Alt+E"
   std::string defaultAction;  // "" for none
   bool focusable = false;
+  bool checked = false;       // a check box's tick, a toolbar button held down
 };
+
+// A caption as it is read, without the "&" that marks its access key ("&&" is a "&").
+std::string WithoutAccessMark(const char* caption);
+// The letter after the "&" in upper case; 0 for none.
+char AccessKeyOf(const char* caption);
 
 // Asked at each question, so that a reader holding the object hears what is true now.
 using Describe = std::function<AccessibleDescription()>;

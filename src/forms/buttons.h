@@ -1,8 +1,12 @@
-// The button family: check box, option button and command button.
+// The button family: check box, option button and command button. Each answers a screen
+// reader itself (the system's proxy for the standard button names it but gives it no role
+// under Wine), and a focused push button takes Enter, as in a dialog.
 #pragma once
 
 #include <functional>
+#include <string>
 
+#include "forms/accessible.h"
 #include "forms/control.h"
 
 namespace forms {
@@ -20,16 +24,28 @@ struct ButtonDesign {
 class ButtonBase : public Windowed {
  public:
   ButtonBase(Container& parent, ButtonDesign design, DWORD style);
+  ~ButtonBase() override;
   void Create() override;
   void OnCommand(WORD code) override;
 
   std::function<void()> Click;
+  // What a screen reader reads as its name and shortcut; by default the caption without its
+  // "&", and Alt with the letter after it.
+  std::string AccessibleName, Shortcut;
+  // Whether the click being run came from the keyboard (Space or Enter on the button).
+  bool ClickedByKeyboard() const { return byKeyboard_; }
 
  protected:
   ButtonDesign design_;
 
  private:
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  bool PushLike() const;
+  AccessibleDescription AccessibleInfo() const;
+
   DWORD style_;
+  bool byKeyboard_ = false;
 };
 
 class CheckBox : public ButtonBase {

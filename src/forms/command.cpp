@@ -59,23 +59,9 @@ LRESULT CALLBACK Command::Procedure(HWND window, UINT message, WPARAM wParam, LP
   return self->HandleMessage(message, wParam, lParam);
 }
 
-std::string Command::Name() const {
-  std::string name;
-  for (const char* c = design_.caption; *c; ++c) {
-    if (*c == '&' && c[1]) ++c;  // "&&" is a "&"
-    name += *c;
-  }
-  return name;
-}
+std::string Command::Name() const { return WithoutAccessMark(design_.caption); }
 
-char Command::AccessKey() const {
-  for (const char* c = design_.caption; *c && c[1]; ++c) {
-    if (*c != '&') continue;
-    if (c[1] != '&') return static_cast<char>(std::toupper(static_cast<unsigned char>(c[1])));
-    ++c;
-  }
-  return 0;
-}
+char Command::AccessKey() const { return AccessKeyOf(design_.caption); }
 
 bool Command::TakeAccessKey(wchar_t key) {
   char mine = AccessKey();
@@ -190,6 +176,10 @@ void Command::Paint(HDC dc, const RECT& client) const {
   } else if (dpi == 96 && image && image->GetPicture()) {
     ::FillRect(dc, &client, ::GetSysColorBrush(COLOR_BTNFACE));
     image->GetPicture().Draw(dc, 0, 0, client);
+    if (parent_.OwnerForm().KeyboardCues() && !::IsRectEmpty(&design_.underline)) {
+      handles::UniqueBrush ink(::CreateSolidBrush((lit ? design_.litFace : design_.face).ink));
+      ::FillRect(dc, &design_.underline, ink.get());
+    }
   } else {
     PaintFace(dc, client, lit ? design_.litFace : design_.face);
   }

@@ -30,6 +30,9 @@ struct CommandDesign {
   const Image* lit = nullptr;    // the lit twin over it, or none: lit while visible or focused
   ButtonFace face;               // at rest
   ButtonFace litFace;            // lit
+  // The access key's underline on the pictures, in their pixels, drawn in the face's ink
+  // while keyboard cues show (the pictures' captions are drawn without it); empty for none.
+  RECT underline{};
 };
 
 class Command : public Windowed {

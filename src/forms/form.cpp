@@ -186,21 +186,7 @@ void Form::Load() {
     dpi_ = windowDpi;
     MakeFont();
   }
-  // Fit the window so that its client area is exactly the design size (the menu bar may wrap).
-  RECT client{};
-  ::GetClientRect(hwnd_, &client);
-  ::GetWindowRect(hwnd_, &rect);
-  width = ToPixels(design_.width);
-  height = ToPixels(design_.height);
-  if (client.right != width || client.bottom != height) {
-    int w = rect.right - rect.left + width - client.right;
-    int h = rect.bottom - rect.top + height - client.bottom;
-    if (design_.startUp == StartUpPosition::CenterScreen) {
-      rect.left = (::GetSystemMetrics(SM_CXSCREEN) - w) / 2;
-      rect.top = (::GetSystemMetrics(SM_CYSCREEN) - h) / 2;
-    }
-    ::SetWindowPos(hwnd_, nullptr, rect.left, rect.top, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
-  }
+  FitClientToDesign(design_.startUp == StartUpPosition::CenterScreen);
 
   for (Windowed* control : InTabOrder(*this)) {
     // A control inside a container comes to life after its container.
@@ -209,6 +195,23 @@ void Form::Load() {
     if (!control->hwnd()) control->Create();
   }
   Form_Load();
+}
+
+// Makes the client area exactly the design size, whatever the frame came to (the menu bar may
+// wrap; the frame may have been measured for another DPI than the window's).
+void Form::FitClientToDesign(bool centre) {
+  RECT client{}, rect{};
+  ::GetClientRect(hwnd_, &client);
+  ::GetWindowRect(hwnd_, &rect);
+  const int width = ToPixels(design_.width), height = ToPixels(design_.height);
+  if (client.right == width && client.bottom == height) return;
+  const int w = rect.right - rect.left + width - client.right;
+  const int h = rect.bottom - rect.top + height - client.bottom;
+  if (centre) {
+    rect.left = (::GetSystemMetrics(SM_CXSCREEN) - w) / 2;
+    rect.top = (::GetSystemMetrics(SM_CYSCREEN) - h) / 2;
+  }
+  ::SetWindowPos(hwnd_, nullptr, rect.left, rect.top, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Form::Show() {
@@ -508,6 +511,7 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                                 ToPixels(design_.height));
       ::SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, rect.right - rect.left,
                      rect.bottom - rect.top, SWP_NOZORDER | SWP_NOACTIVATE);
+      FitClientToDesign(false);
       PlaceChildren(*this);
       ::InvalidateRect(hwnd_, nullptr, FALSE);
       return 0;

@@ -125,6 +125,7 @@ class Form : public Container {
   DWORD Style() const;
   DWORD ExStyle() const;
   RECT WindowRectFor(int left, int top, int clientWidth, int clientHeight) const;
+  void FitClientToDesign(bool centre);
   void MakeFont();
   void PlaceChildren(Container& container);
   void ForgetWindows(Container& container);

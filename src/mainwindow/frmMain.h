@@ -31,13 +31,14 @@ class frmMain : public forms::Form {
   forms::Image ImgActive{frmCapture, {{480, 960, 2385, 510}, Res(IDB_ACTIVE_HOT), false, false}};
   forms::Image imgCustom{frmCapture, {{480, 1560, 2385, 510}, Res(IDB_CUSTOM_HOT), false, false}};
   // The same commands for the keyboard and screen readers, over their pictures, first in the
-  // tab order.
+  // tab order. The last rectangle underlines the access key on the pictures: a row two pixels
+  // under the letter's baseline, as wide as the letter's ink (measured on the pictures).
   forms::Command cmdEntire{frmCapture, {{480, 360, 2385, 510}, "Capture &Entire Screen", 1,
-                                        &imgEntireLight, &imgEntire, kCaptureFace, kCaptureLitFace}};
+                                        &imgEntireLight, &imgEntire, kCaptureFace, kCaptureLitFace, {65, 22, 71, 23}}};
   forms::Command cmdActive{frmCapture, {{480, 960, 2385, 510}, "Capture &Active Window", 2,
-                                        &imgActiveLight, &ImgActive, kCaptureFace, kCaptureLitFace}};
+                                        &imgActiveLight, &ImgActive, kCaptureFace, kCaptureLitFace, {59, 22, 67, 23}}};
   forms::Command cmdCustom{frmCapture, {{480, 1560, 2385, 510}, "Capture &Custom Area", 3,
-                                        &imgCustomLight, &imgCustom, kCaptureFace, kCaptureLitFace}};
+                                        &imgCustomLight, &imgCustom, kCaptureFace, kCaptureLitFace, {67, 22, 73, 23}}};
 
   // Save Options.
   forms::Frame frmSave{*this, {{5880, 2640, 3375, 3090}, "Save Options", 4}};
@@ -48,8 +49,10 @@ class frmMain : public forms::Form {
   forms::Label Label3{frmSave, {{1515, 1290, 975, 255}, ".bmp"}};
   forms::Image imgFolder{frmSave, {{120, 1650, 1530, 435}, Res(IDB_FOLDER)}};
   forms::Image Image2{frmSave, {{1680, 1650, 1530, 435}, Res(IDB_FILES)}};
-  forms::Command cmdFolder{frmSave, {{120, 1650, 1530, 435}, "&Select Folder...", 9, &imgFolder}};
-  forms::Command cmdFiles{frmSave, {{1680, 1650, 1530, 435}, "Sh&ow Files...", 10, &Image2}};
+  forms::Command cmdFolder{frmSave, {{120, 1650, 1530, 435}, "&Select Folder...", 9, &imgFolder, nullptr, {}, {},
+                                      {7, 20, 13, 21}}};
+  forms::Command cmdFiles{frmSave, {{1680, 1650, 1530, 435}, "Sh&ow Files...", 10, &Image2, nullptr, {}, {},
+                                     {29, 20, 35, 21}}};
   forms::Label Label4{frmSave, {{120, 2160, 3015, 255}, "Save To:"}};
   forms::Label lblSaveTo{frmSave, {{120, 2400, 3135, 615}, ""}};
 

@@ -1,0 +1,39 @@
+// What a screen reader reads of our windows, read the way it reads them: the client area's
+// object through AccessibleObjectFromWindow, its children through AccessibleChildren, and the
+// events the windows raise.
+#pragma once
+
+#include <windows.h>
+#include <oleacc.h>
+
+#include <string>
+#include <vector>
+
+#include "handles/handle.h"
+
+namespace testing_support {
+
+struct Read {
+  std::string name, description, shortcut, action;
+  long role = 0, state = 0;
+};
+
+Read ReadObject(IAccessible* object);
+handles::ComPtr<IAccessible> ClientObject(HWND window);
+// Every object under `object`, depth first, as a reader walks a window.
+void Walk(IAccessible* object, std::vector<Read>& out, int depth = 0);
+
+// The windows of this process that raised `event` for their client area while it lives.
+class EventHook {
+ public:
+  explicit EventHook(DWORD event);
+  ~EventHook();
+  EventHook(const EventHook&) = delete;
+  EventHook& operator=(const EventHook&) = delete;
+  bool Saw(HWND window) const;
+
+ private:
+  HWINEVENTHOOK hook_;
+};
+
+}  // namespace testing_support
