@@ -844,8 +844,9 @@ TEST_F(EditorWindow, TabWalksTheToolbarInReadingOrderThenTheCanvas) {
   std::vector<std::string> expected{"Select"};
   for (const editor::Tool& tool : editor::Tools()) expected.push_back(tool.name);
   expected.push_back("Crop");
-  const std::vector<std::string> commands{"Rotate Left", "Rotate Right", "-", "+", "Fit", "1:1", "Copy",
-                                          "Save", "Colour...", "Fill", "Thinner", "Thicker"};
+  const std::vector<std::string> commands{"Rotate Left", "Rotate Right", "Resize...", "Border...", "Shadow...",
+                                          "-", "+", "Fit", "1:1", "Copy", "Save", "Colour...", "Fill", "Thinner",
+                                          "Thicker"};
   // Undo, Redo, Delete, Front and Back can do nothing yet: no stops.
   std::vector<std::string> walked;
   RECT previous{};
@@ -958,7 +959,7 @@ TEST_F(EditorWindow, ScreenReaderReadsTheToolbarWithKeysAndTheChosenTool) {
     if (r.role == ROLE_SYSTEM_PUSHBUTTON) buttons.push_back(r.name);
     if (r.state & STATE_SYSTEM_CHECKED) checked.push_back(r.name);
   }
-  ASSERT_EQ(buttons.size(), editor::Tools().size() + 19);
+  ASSERT_EQ(buttons.size(), editor::Tools().size() + 22);
   EXPECT_EQ(buttons.front(), "Select (Esc)");
   EXPECT_EQ(buttons[1], "Rectangle (R)");
   EXPECT_NE(std::find(buttons.begin(), buttons.end(), "Zoom Out (Ctrl+Minus)"), buttons.end());
