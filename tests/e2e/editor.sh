@@ -25,9 +25,7 @@ pass "a capture opens the editor first"
 
 # Marks around the canvas's middle, where the screen's middle shows (the picture is centred
 # and, on this display, zoomed out to fit): far from the test picture at the bottom left.
-read -r ex ey ew eh < <(xwininfo -id "$editor" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
-  /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}')
-mx=$((ex + ew / 2)); my=$((ey + eh / 2 + 30))
+canvas_middle "$editor"
 keyboard_to "$editor"
 draw() {  # draw KEY x1 y1 x2 y2, relative to the middle
   xdotool key "$1" sleep 0.3 mousemove $((mx + $2)) $((my + $3)) sleep 0.2 mousedown 1 sleep 0.2 \

@@ -21,12 +21,10 @@ for key in p b; do
       fail "the start with /edit $picture.png did not end with 0"
     editor=$(search_sync --name '^Vellamoor Pictorel - ')
     sleep 1
-    # The picture is shown whole at 100 %, centred in the canvas below the toolbar: its middle
-    # is near the window's middle, and the area reaches 80 pixels each way from there, well
-    # over the 100x100 that differs and well inside the picture.
-    read -r ex ey ew eh < <(xwininfo -id "$editor" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
-      /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}')
-    mx=$((ex + ew / 2)); my=$((ey + eh / 2 + 30))
+    # The picture is shown whole at 100 %, centred in the canvas: its middle is the canvas's,
+    # and the area reaches 80 pixels each way from there, well over the 100x100 that differs
+    # and well inside the picture.
+    canvas_middle "$editor"
     keyboard_to "$editor"
     xdotool key "$key" sleep 0.3 mousemove $((mx - 80)) $((my - 80)) sleep 0.2 mousedown 1 sleep 0.2 \
       mousemove "$mx" "$my" sleep 0.2 mousemove $((mx + 80)) $((my + 80)) sleep 0.2 mouseup 1 sleep 0.4 \

@@ -191,6 +191,14 @@ select_folder=(451 300)
 
 clipboard_holds() { [ "$(probe clipboard)" = "$1" ]; }
 
+# canvas_middle WINDOW: mx and my become the middle of the editor's canvas in X window WINDOW,
+# on the screen: where the middle of a picture shown whole (centred, at actual size or fitted) is.
+canvas_middle() {
+  local cx cy cw ch
+  read -r cx cy cw ch < <(probe canvas "$1") || fail "the probe found no canvas in the editor's window $1"
+  mx=$((cx + cw / 2)); my=$((cy + ch / 2))
+}
+
 set_name() {  # the sequence name, typed as a user would (pasted, outside the keyboard's map)
   click_at "${name_box[@]}"
   keyboard_to "$main"

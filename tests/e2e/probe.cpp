@@ -10,6 +10,9 @@
 //                           each object under its client area as "role<TAB>name", depth first
 //   probe clipboard         the text on Wine's clipboard, in UTF-8; fails while there is none
 //                           or another program has the clipboard open
+//   probe canvas WINDOW     where the editor's canvas in the top-level window that X window
+//                           WINDOW shows has its client area on the screen: "left top width
+//                           height" (what it shows of the picture, without its scroll bars)
 // Built for the program's own architecture: the tree's record is read in its process.
 #include <windows.h>
 
@@ -133,6 +136,17 @@ int main(int argc, char** argv) {
     std::printf("%s\n", text.c_str());
     return 0;
   }
+  if (argc == 3 && std::strcmp(argv[1], "canvas") == 0) {
+    Search search{std::strtoull(argv[2], nullptr, 10), nullptr};
+    ::EnumWindows(Match, reinterpret_cast<LPARAM>(&search));
+    HWND canvas = search.found ? ::FindWindowExA(search.found, nullptr, "PictorelEditorCanvas", nullptr) : nullptr;
+    RECT client{};
+    POINT origin{0, 0};
+    if (!canvas || !::GetClientRect(canvas, &client) || !::ClientToScreen(canvas, &origin)) return 1;
+    std::printf("%ld %ld %ld %ld\n", static_cast<long>(origin.x), static_cast<long>(origin.y),
+                static_cast<long>(client.right), static_cast<long>(client.bottom));
+    return 0;
+  }
   if (argc == 2 && std::strcmp(argv[1], "windows") == 0) {
     std::printf("%s", testing_support::DescribeDesktop().c_str());
     return 0;
@@ -170,6 +184,6 @@ int main(int argc, char** argv) {
     return 0;
   }
   std::fprintf(stderr, "usage: probe foreground | probe selection WINDOW | probe windows | probe accessible TITLE"
-                       " | probe clipboard\n");
+                       " | probe clipboard | probe canvas WINDOW\n");
   return 2;
 }
