@@ -114,7 +114,7 @@ std::unique_ptr<frmEditor> frmEditor::Take() {
   return editor && editor->Loaded() ? std::move(editor) : std::make_unique<frmEditor>();
 }
 
-// A window and its thirty buttons take about as long to make as the picture takes to show.
+// A window and its toolbar take about as long to make as the picture takes to show.
 void frmEditor::MakeAhead() {
   if (Ahead()) return;
   auto editor = std::make_unique<frmEditor>();
