@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
     std::printf("  %-14s %6.2f ms\n", tool.name, bench::Now() - start);
   }
   // Per pointer move while drawing.
-  editor::Canvas frame = composite.Pixels().Copy();
+  editor::Canvas frame = composite.Pixels(*document).Copy();
   if (!frame) return 1;
   editor::Interaction pointer(*document);
   // The frame shown again where things changed, box by box as the window repaints them.

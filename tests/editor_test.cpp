@@ -67,6 +67,14 @@ picture::Picture FlatPicture(const Document& document) {
 }
 Pixels Flat(const Document& document) { return ReadPicture(FlatPicture(document)); }
 
+// The picture as its working copy holds it: every byte of each pixel, the fourth too.
+Pixels Bytes(const editor::Canvas& canvas) {
+  Pixels out{canvas.Width(), canvas.Height(), {}};
+  const editor::draw::Surface surface = canvas.Pixels();
+  for (int y = 0; y < out.height; ++y) out.data.insert(out.data.end(), surface.Row(y), surface.Row(y) + out.width);
+  return out;
+}
+
 int Depth(const picture::Picture& picture) {
   BITMAP info{};
   ::GetObjectA(picture.Bitmap(), sizeof info, &info);
@@ -212,6 +220,7 @@ TEST(EditorDocument, UndoToTheStartGivesTheCaptureAndRedoTheSamePicture) {
   picture::Picture capture = MakeSection(32, kWidth, kHeight);
   Pixels base = ReadPicture(capture);
   auto document = Open(capture);
+  const Pixels opened = Bytes(document->Base());
   EXPECT_FALSE(document->Modified());
   MarkId rectangle = document->Add(Drawn('R', {{10, 10}, {60, 50}}));
   MarkId arrow = document->Add(Drawn('A', {{150, 110}, {70, 40}}));
@@ -239,7 +248,7 @@ TEST(EditorDocument, UndoToTheStartGivesTheCaptureAndRedoTheSamePicture) {
   EXPECT_TRUE(back.SameObject(capture));
   EXPECT_EQ(ReadPicture(back).data, base.data);
   // The working copy was never drawn on.
-  EXPECT_EQ(testing_support::ReadBitmap(document->Base().Bitmap()).data, base.data);
+  EXPECT_EQ(Bytes(document->Base()).data, opened.data);
 
   while (document->Redo()) --steps;
   EXPECT_EQ(steps, 0);
@@ -388,7 +397,7 @@ TEST(EditorComposite, KeptEditByEditItIsTheFlattenedPicture) {
     SCOPED_TRACE(edit.first);
     edit.second();
     composite.Update(*document);
-    ASSERT_EQ(testing_support::ReadBitmap(composite.Pixels().Bitmap()).data, Flat(*document).data);
+    ASSERT_EQ(testing_support::ReadBitmap(composite.Pixels(*document).Bitmap()).data, Flat(*document).data);
   }
   Pixels flat = Flat(*document);
   EXPECT_EQ(ReadPicture(composite.ToPicture(*document, problem)).data, flat.data);
@@ -682,6 +691,24 @@ TEST(EditorView, PiecesOfTheWindowShowWhatTheWholeWindowShows) {
       for (int x = 6; x < 8; ++x) sum += picture[y * kPictureWidth + x] >> channel & 0xFF;
     EXPECT_EQ(half[1 * kWindow + 3] >> channel & 0xFF, (sum + 2) / 4) << channel;
   }
+  // At two thirds window pixels cover one picture pixel or two, across and down: each the
+  // rounded average of its own.
+  std::vector<uint32_t> thirds(kWindow * kWindow, 0);
+  show(editor::draw::Zoomed{2.0 / 3, 0, 0, SIZE{kPictureWidth, kPictureHeight}}, RECT{0, 0, kWindow, kWindow}, thirds);
+  const struct {
+    POINT window;
+    RECT under;
+  } covers[] = {{{0, 0}, {0, 0, 1, 1}}, {{1, 0}, {1, 0, 3, 1}}, {{0, 1}, {0, 1, 1, 3}}, {{1, 1}, {1, 1, 3, 3}}};
+  for (const auto& cover : covers)
+    for (int channel = 0; channel < 24; channel += 8) {
+      unsigned sum = 0, count = 0;
+      for (LONG y = cover.under.top; y < cover.under.bottom; ++y)
+        for (LONG x = cover.under.left; x < cover.under.right; ++x, ++count)
+          sum += picture[static_cast<size_t>(y * kPictureWidth + x)] >> channel & 0xFF;
+      EXPECT_EQ(thirds[static_cast<size_t>(cover.window.y * kWindow + cover.window.x)] >> channel & 0xFF,
+                (sum + count / 2) / count)
+          << cover.window.x << ", " << cover.window.y << " channel " << channel;
+    }
   EXPECT_EQ(twice[5 * kWindow + 9], picture[2 * kPictureWidth + 4]);
   EXPECT_EQ(twice[4 * kWindow + 8], picture[2 * kPictureWidth + 4]);
   EXPECT_EQ(half[40 * kWindow + 30], 0x123456u) << "below the picture's last row (61 / 2)";
@@ -727,11 +754,11 @@ TEST(EditorComposite, AFrameShownAgainWhereThingsChangedIsTheWholeRedrawn) {
   std::string problem;
   editor::Composite composite = editor::Composite::Of(*document, problem);
   ASSERT_TRUE(composite) << problem;
-  editor::Canvas frame = composite.Pixels().Copy();
+  editor::Canvas frame = composite.Pixels(*document).Copy();
   editor::Interaction pointer(*document);
   // What a window showing every pixel afresh would show, beside the frame kept move by move.
   auto whole = [&] {
-    editor::Canvas all = composite.Pixels().Copy();
+    editor::Canvas all = composite.Pixels(*document).Copy();
     composite.Show(*document, all, RECT{0, 0, kWidth, kHeight}, pointer.Drawing());
     return testing_support::ReadBitmap(all.Bitmap()).data;
   };
@@ -843,9 +870,16 @@ TEST(EditorDocument, NoRoomForTheWorkingCopyIsToldAndLosesNothing) {
   picture::Picture capture = MakeSection(32, kWidth, kHeight);
   Pixels base = ReadPicture(capture);
   {
+    // A picture that is read where it lies needs room for the pixels drawn on; one that is
+    // copied, for the copy as well.
     CanvasLimit limit(1);
     std::string problem;
-    EXPECT_FALSE(Document::Open(capture, problem));
+    auto lent = Document::Open(capture, problem);
+    ASSERT_TRUE(lent);
+    EXPECT_FALSE(editor::Composite::Of(*lent, problem));
+    EXPECT_EQ(problem, "There is not enough memory to edit a picture of 160 x 120 pixels.");
+    problem.clear();
+    EXPECT_FALSE(Document::Open(MakeSection(24, kWidth, kHeight), problem));
     EXPECT_EQ(problem, "There is not enough memory to edit a picture of 160 x 120 pixels.");
   }
   EXPECT_EQ(ReadPicture(capture).data, base.data);
@@ -884,14 +918,6 @@ TEST(EditorDocument, NoRoomForTheWorkingCopyIsToldAndLosesNothing) {
   EXPECT_EQ(Flat(*document).data, base.data);
 }
 
-// The picture as its working copy holds it: every byte of each pixel, the fourth too.
-Pixels Bytes(const editor::Canvas& canvas) {
-  Pixels out{canvas.Width(), canvas.Height(), {}};
-  const editor::draw::Surface surface = canvas.Pixels();
-  for (int y = 0; y < out.height; ++y) out.data.insert(out.data.end(), surface.Row(y), surface.Row(y) + out.width);
-  return out;
-}
-
 // `pixels` turned a quarter: the top row becomes the right column (clockwise) or the left one.
 Pixels Turned(const Pixels& pixels, bool clockwise) {
   Pixels out{pixels.height, pixels.width, {}};
@@ -906,6 +932,70 @@ Pixels Cut(const Pixels& pixels, const RECT& kept) {
   for (int y = kept.top; y < kept.bottom; ++y)
     for (int x = kept.left; x < kept.right; ++x) out.data.push_back(pixels.at(x, y));
   return out;
+}
+
+// A capture whose pixels are laid out as the editor keeps its own (32 bits, rows bottom-up)
+// is edited where it lies, without a copy; others are copied. Either way
+// the editor sees the same pixels, and nothing it does writes into the capture.
+TEST(EditorDocument, ACaptureLaidOutAsTheEditorKeepsPixelsIsReadInPlaceAndNeverWritten) {
+  struct Case {
+    const char* name;
+    bool bottomUp;
+    bool fourthByteSet;  // on one pixel only, the last in memory
+    bool flat;           // every row alike: its rows read the same either way
+    bool lent;
+  } cases[] = {{"bottom-up", true, false, false, true},
+               {"top-down", false, false, false, false},
+               {"a fourth byte set", true, true, false, true},
+               {"top-down, rows alike", false, false, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto colour = [&c](int x, int y) {
+      return c.flat ? 0x336699u : (static_cast<uint32_t>(x) * 2654435761u ^ static_cast<uint32_t>(y) * 40503u) & 0xFFFFFFu;
+    };
+    BITMAPINFO info{};
+    info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), kWidth, c.bottomUp ? kHeight : -kHeight, 1, 32, BI_RGB,
+                                      0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_TRUE(bitmap);
+    auto* memory = static_cast<uint32_t*>(bits);
+    for (int row = 0; row < kHeight; ++row)
+      for (int x = 0; x < kWidth; ++x) memory[row * kWidth + x] = colour(x, c.bottomUp ? kHeight - 1 - row : row);
+    if (c.fourthByteSet) memory[kWidth * kHeight - 1] |= 0x80000000u;
+    const picture::Picture capture = picture::Picture::FromHandles(bitmap, nullptr);
+    const std::vector<uint32_t> taken(memory, memory + kWidth * kHeight);
+
+    auto document = Open(capture);
+    ASSERT_TRUE(document);
+    const bool inPlace = reinterpret_cast<void*>(document->Base().Pixels().Row(kHeight - 1)) == bits;
+    EXPECT_EQ(inPlace, c.lent);
+    const Pixels base = Bytes(document->Base());
+    int unlike = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x)
+        unlike += base.at(x, y) != (colour(x, y) | (c.fourthByteSet && x == kWidth - 1 && y == 0 ? 0x80000000u : 0));
+    EXPECT_EQ(unlike, 0);
+
+    // Every tool's mark, each whole-picture change, and all of it undone.
+    std::string problem;
+    editor::Composite composite = editor::Composite::Of(*document, problem);
+    ASSERT_TRUE(composite) << problem;
+    for (const editor::Tool& tool : editor::Tools()) {
+      document->Add(Drawn(tool.key, {{10, 10}, {90, 70}}));
+      composite.Update(*document);
+    }
+    ASSERT_NE(Flat(*document).data, ReadPicture(capture).data);
+    document->Turn(true);
+    document->Crop(RECT{5, 5, 100, 90});
+    document->Resize(60, 50);
+    document->Border(4, RGB(255, 0, 0));
+    document->Shadow(6, RGB(255, 255, 255));
+    composite.Update(*document);
+    while (document->Undo()) composite.Update(*document);
+    EXPECT_EQ(ReadPicture(std::move(composite).Take(*document, problem)).data, ReadPicture(capture).data);
+    EXPECT_TRUE(std::equal(taken.begin(), taken.end(), memory)) << "the capture was written into";
+  }
 }
 
 TEST(EditorReshape, QuarterTurnsMoveEveryPixelAndUndoToTheSameBytes) {
@@ -1257,7 +1347,8 @@ TEST(EditorReshape, BorderAndShadowSurroundThePictureAndUndoByCuttingThemAway) {
 }
 
 TEST(EditorReshape, SizesThatCannotBeMadeAreToldAndChangeNothing) {
-  auto document = Open(MakeSection(32, kWidth, kHeight));
+  // 24 bits: the picture as opened is made again as a copy, which needs room.
+  auto document = Open(MakeSection(24, kWidth, kHeight));
   document->Add(Drawn('R', {{10, 20}, {40, 30}}));
   const Pixels start = Bytes(document->Base());
   struct Case {

@@ -1,7 +1,9 @@
 #include "editor/canvas.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
+#include <vector>
 
 namespace editor {
 
@@ -31,6 +33,42 @@ HBITMAP Section(int width, int height, int depth, std::uint8_t*& bits) {
   return bitmap;
 }
 
+// The rows of `section`, a 32-bit DIB section, in the order of a bitmap file (bottom-up)? Its
+// description tells no order (the system reports a positive height for either): the bottom
+// row as the system reads it is compared with the first and the last in memory, and where a
+// picture's rows are alike from both ends, with those next to them.
+bool BottomUp(HBITMAP bitmap, const DIBSECTION& section) {
+  const int width = section.dsBm.bmWidth, height = section.dsBm.bmHeight;
+  const size_t rowBytes = static_cast<size_t>(width) * 4;
+  std::vector<std::uint8_t> read(rowBytes);
+  BITMAPINFO request{};
+  request.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), width, height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  handles::UniqueDC dc(::CreateCompatibleDC(nullptr));
+  const auto* bits = static_cast<const std::uint8_t*>(section.dsBm.bmBits);
+  for (int line = 0; line < (height + 1) / 2; ++line) {
+    if (!dc || ::GetDIBits(dc.get(), bitmap, static_cast<UINT>(line), 1, read.data(), &request, DIB_RGB_COLORS) != 1)
+      return false;
+    const bool first = std::memcmp(read.data(), bits + rowBytes * static_cast<size_t>(line), rowBytes) == 0;
+    const bool last = std::memcmp(read.data(), bits + rowBytes * static_cast<size_t>(height - 1 - line), rowBytes) == 0;
+    if (first != last) return first;
+    if (!first) return false;  // neither: not pixels as we keep them
+  }
+  return true;  // alike from both ends: either order reads the same
+}
+
+// The pixels of `picture` where a canvas can use them as they are, else nullptr: a 32-bit DIB
+// section without bit fields, its rows bottom-up.
+std::uint8_t* Lendable(const picture::Picture& picture) {
+  DIBSECTION section{};
+  if (picture.Palette() || ::GetObjectA(picture.Bitmap(), sizeof section, &section) != sizeof section) return nullptr;
+  auto* bits = static_cast<std::uint8_t*>(section.dsBm.bmBits);
+  if (!bits || section.dsBmih.biBitCount != 32 || section.dsBmih.biCompression != BI_RGB ||
+      section.dsBm.bmWidth <= 0 || section.dsBm.bmHeight <= 0)
+    return nullptr;
+  ::GdiFlush();  // whatever GDI drew into it is in its memory
+  return BottomUp(picture.Bitmap(), section) ? bits : nullptr;
+}
+
 }  // namespace
 
 std::string NoRoomToEdit(int width, int height) {
@@ -48,6 +86,15 @@ Canvas Canvas::Make(int width, int height) {
 }
 
 Canvas Canvas::Of(const picture::Picture& picture) {
+  if (std::uint8_t* bits = Lendable(picture)) {
+    const SIZE size = picture.PixelSize();
+    Canvas lent;
+    lent.lender_ = picture;
+    lent.bits_ = bits;
+    lent.width_ = size.cx;
+    lent.height_ = size.cy;
+    return lent;
+  }
   SIZE size = picture.PixelSize();
   Canvas canvas = Make(size.cx, size.cy);
   if (!canvas) return canvas;
@@ -75,6 +122,17 @@ Canvas Canvas::Of(const picture::Picture& picture) {
   return readAll ? std::move(canvas) : Canvas{};
 }
 
+Canvas& Canvas::operator=(Canvas&& other) noexcept {
+  if (this != &other) {
+    bitmap_ = std::move(other.bitmap_);
+    lender_ = std::move(other.lender_);
+    bits_ = std::exchange(other.bits_, nullptr);
+    width_ = std::exchange(other.width_, 0);
+    height_ = std::exchange(other.height_, 0);
+  }
+  return *this;
+}
+
 draw::Surface Canvas::Pixels() const {
   std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(Stride(width_, 32));
   return draw::Surface{bits_ + stride * (height_ - 1), -stride, width_, height_};
@@ -87,7 +145,8 @@ Canvas Canvas::Copy() const {
 }
 
 picture::Picture Canvas::ToPicture(int depth) && {
-  if (!bitmap_) return picture::Picture{};
+  if (lender_ && depth == 32) return lender_;
+  if (!bits_) return picture::Picture{};
   ::GdiFlush();  // what GDI drew into the canvas is in its memory before anyone reads it
   if (depth == 32) {
     bits_ = nullptr;

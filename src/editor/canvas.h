@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 
 #include "editor/draw/surface.h"
 #include "handles/handle.h"
@@ -23,25 +24,33 @@ std::string NoRoomToEdit(int width, int height);
 class Canvas {
  public:
   Canvas() = default;  // none
+  Canvas(Canvas&& other) noexcept { *this = std::move(other); }
+  Canvas& operator=(Canvas&& other) noexcept;  // `other` is none after it
   // A canvas of `width` x `height`, its pixels unset; none when it cannot be made.
   static Canvas Make(int width, int height);
   // The pixels of `picture` at 32 bits; none when the canvas cannot be made or read into.
+  // A picture that holds them so already (a 32-bit bitmap whose rows are laid out as a
+  // canvas's) lends them: no copy is made, and the canvas must only be read, as every canvas
+  // that stands for a picture is (edits make new ones).
   static Canvas Of(const picture::Picture& picture);
 
-  explicit operator bool() const { return static_cast<bool>(bitmap_); }
+  explicit operator bool() const { return bits_ != nullptr; }
   int Width() const { return width_; }
   int Height() const { return height_; }
   draw::Surface Pixels() const;
+  // Its own bitmap, to draw into with GDI; none for pixels lent by a picture.
   HBITMAP Bitmap() const { return bitmap_.get(); }
 
   // A copy of it; none when memory runs out.
   Canvas Copy() const;
   // The canvas as a picture of `depth` bits (32, or 24 for a picture that had fewer): the
-  // canvas's own bitmap at 32 bits, a copy at 24. No picture when memory runs out for that.
+  // canvas's own bitmap at 32 bits (the lending picture itself), a copy at 24. No picture when
+  // memory runs out for that.
   picture::Picture ToPicture(int depth) &&;
 
  private:
   handles::UniqueBitmap bitmap_;
+  picture::Picture lender_;  // the picture whose pixels these are, when they are not our own
   std::uint8_t* bits_ = nullptr;
   int width_ = 0;
   int height_ = 0;

@@ -53,14 +53,21 @@ picture::Picture Flatten(const Document& document, std::string& problem) {
 
 Composite Composite::Of(const Document& document, std::string& problem) {
   Composite composite;
-  composite.canvas_ = document.Base().Copy();
+  composite.canvas_ = Canvas::Make(document.Width(), document.Height());
   if (!composite.canvas_) {
     problem = NoRoomToEdit(document.Width(), document.Height());
     return composite;
   }
-  draw::SurfacePainter painter(composite.canvas_.Pixels());
-  document.Draw(painter);
+  if (document.Count()) composite.Fill(document);
   return composite;
+}
+
+void Composite::Fill(const Document& document) {
+  if (filled_ || !canvas_) return;
+  CopyPart(document.Base(), canvas_, RECT{0, 0, canvas_.Width(), canvas_.Height()});
+  draw::SurfacePainter painter(canvas_.Pixels());
+  document.Draw(painter);
+  filled_ = true;
 }
 
 RECT Composite::Update(Document& document) {
@@ -76,7 +83,7 @@ RECT Composite::Update(Document& document) {
 }
 
 void Composite::Redraw(const Document& document, const RECT& area) {
-  if (!canvas_) return;
+  if (!filled_) return Fill(document);
   std::optional<RECT> part = CopyPart(document.Base(), canvas_, document.Affected(area));
   if (!part) return;
   draw::SurfacePainter painter = PainterOver(canvas_, *part);
@@ -85,7 +92,7 @@ void Composite::Redraw(const Document& document, const RECT& area) {
 
 void Composite::Show(const Document& document, const Canvas& frame, const RECT& area, const Mark* over) const {
   if (!canvas_) return;
-  std::optional<RECT> part = CopyPart(canvas_, frame, area);
+  std::optional<RECT> part = CopyPart(Pixels(document), frame, area);
   if (!part || !over) return;
   draw::SurfacePainter painter = PainterOver(frame, *part);
   over->Draw(painter, document.ContextOver(*over));
@@ -93,10 +100,12 @@ void Composite::Show(const Document& document, const Canvas& frame, const RECT& 
 
 picture::Picture Composite::ToPicture(const Document& document, std::string& problem) const {
   if (document.IsCapture()) return document.Capture();
-  return AsPicture(document, canvas_.Copy(), problem);
+  return AsPicture(document, Pixels(document).Copy(), problem);
 }
 
 picture::Picture Composite::Take(const Document& document, std::string& problem) && {
+  Fill(document);
+  filled_ = false;
   return AsPicture(document, std::move(canvas_), problem);
 }
 

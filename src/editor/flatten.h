@@ -23,8 +23,12 @@ picture::Picture Flatten(const Document& document, std::string& problem);
 class Composite {
  public:
   // Every mark drawn onto a copy of the capture's pixels; an empty composite, and `problem`
-  // saying why, when memory runs out for it.
+  // saying why, when memory runs out for it. Without marks the copy's memory is only set
+  // aside: the capture's own pixels show until the first mark or `Fill`, so that an editor
+  // shows a large picture without copying it first.
   static Composite Of(const Document& document, std::string& problem);
+  // Makes the copy, if it is not made yet (while nobody waits: after the picture has shown).
+  void Fill(const Document& document);
   explicit operator bool() const { return static_cast<bool>(canvas_); }
 
   // Draws again what the document's edits, undos and redos changed since the last time, and
@@ -34,7 +38,8 @@ class Composite {
   // from pixels in it: Document::Affected).
   void Redraw(const Document& document, const RECT& area);
 
-  const Canvas& Pixels() const { return canvas_; }
+  // The pixels as they are drawn now.
+  const Canvas& Pixels(const Document& document) const { return filled_ ? canvas_ : document.Base(); }
   // What the window shows at actual size: `area` of these pixels copied into `frame` (a canvas
   // of the same size), with `over` (the mark being drawn over the document's, or none) drawn
   // there. `area` holds what `over` reads (Interaction::TakeChanged names it).
@@ -47,6 +52,7 @@ class Composite {
 
  private:
   Canvas canvas_;
+  bool filled_ = false;  // canvas_ holds the capture's pixels and the marks
 };
 
 }  // namespace editor

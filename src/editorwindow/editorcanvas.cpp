@@ -20,6 +20,9 @@
 namespace {
 
 const wchar_t* const kClass = L"PictorelEditorCanvas";
+// A while after an opening, when the picture has shown: the pixels to draw marks on are made.
+constexpr UINT_PTR kFillTimer = 1;
+constexpr UINT kFillDelayMs = 100;
 
 bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
@@ -62,6 +65,7 @@ bool EditorCanvas::Open(const picture::Picture& picture, std::string& problem) {
   shownSelection_ = RECT{};
   shownSize_ = PictureSize();
   Relayout();
+  if (hwnd_) ::SetTimer(hwnd_, kFillTimer, kFillDelayMs, nullptr);  // timers come after the paint
   return true;
 }
 
@@ -294,6 +298,11 @@ LRESULT EditorCanvas::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
     }
     case WM_ERASEBKGND:
       return 1;
+    case WM_TIMER:
+      if (wParam != kFillTimer) break;
+      ::KillTimer(hwnd_, kFillTimer);
+      if (open) composite_.Fill(*document_);  // the first mark then draws at once
+      return 0;
     case WM_SIZE:
       Relayout();
       return 0;
@@ -430,7 +439,7 @@ void EditorCanvas::Paint(HDC dc, const std::vector<RECT>& areas) {
 // The picture's pixels that `area` shows: the composite's, or, where the mark being drawn
 // touches them, a piece of it with the mark drawn over.
 EditorCanvas::Source EditorCanvas::SourceFor(const RECT& area) {
-  Source composite{composite_.Pixels().Pixels(), POINT{0, 0}};
+  Source composite{composite_.Pixels(*document_).Pixels(), POINT{0, 0}};
   const editor::Mark* drawing = interaction_->Drawing();
   if (!drawing) {
     if (!piece_.empty()) std::vector<std::uint32_t>().swap(piece_);  // the drag is over

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace editor::draw {
@@ -43,15 +44,69 @@ RECT Zoomed::Under(const RECT& area) const {
   return pixels;
 }
 
+namespace {
+
+// Sums of pixels' channels, red and blue side by side in 16 bits each, green in its own
+// place: the pixels under a window pixel (at most 9 x 9, the view zooms out to 1/8 at most)
+// add without one channel reaching into the next, in 32-bit words in either build.
+struct Sum {
+  std::uint32_t redBlue = 0, green = 0;
+  static Sum Of(std::uint32_t pixel) { return Sum{pixel & 0xFF00FFu, pixel & 0xFF00u}; }
+  Sum& operator+=(const Sum& other) {
+    redBlue += other.redBlue;
+    green += other.green;
+    return *this;
+  }
+  // The average, `scale` being 65536 / the count of pixels, rounded to the nearest.
+  std::uint32_t Average(std::uint32_t scale) const {
+    const auto mean = [scale](std::uint32_t total) { return (total * scale + 32768) >> 16; };
+    return mean(redBlue >> 16) << 16 | mean(green >> 8) << 8 | mean(redBlue & 0xFFFFu);
+  }
+};
+
+// The window columns of an area in pieces, from the left: stretches of columns next to each
+// other that show one picture pixel each, the next ones along (zoomed out a little, all but
+// one in many; at actual size, all), which a row copies as they are; and single columns that
+// show none of the picture or several pixels across. In order, so that a row is read once
+// from left to right.
+struct Piece {
+  size_t x, count;  // the window columns [x, x + count)
+  int from;         // the picture column under the first; -1 for a single column
+};
+
+std::vector<Piece> Pieces(const std::vector<Span>& spans) {
+  std::vector<Piece> pieces;
+  for (size_t x = 0; x < spans.size(); ++x) {
+    if (spans[x].to - spans[x].from != 1) {
+      pieces.push_back(Piece{x, 1, -1});
+      continue;
+    }
+    Piece* last = pieces.empty() ? nullptr : &pieces.back();
+    if (last && last->from >= 0 && last->from + static_cast<int>(last->count) == spans[x].from)
+      ++last->count;
+    else
+      pieces.push_back(Piece{x, 1, spans[x].from});
+  }
+  return pieces;
+}
+
+}  // namespace
+
 void ShowZoomed(const Zoomed& view, const Surface& source, POINT at, const RECT& area, const Surface& out,
                 std::uint32_t background) {
   const std::vector<Span> columns = Spans(area.left, area.right, view.zoom, view.originX, view.picture.cx);
   const std::vector<Span> rows = Spans(area.top, area.bottom, view.zoom, view.originY, view.picture.cy);
+  const std::vector<Piece> pieces = Pieces(columns);
   // An average as a multiplication: 65536 / n for every count of pixels a window pixel can
   // cover, rounded to the nearest on the way back.
   const int widest = static_cast<int>(std::ceil(1 / view.zoom)) + 1;
   std::vector<std::uint32_t> reciprocal(static_cast<size_t>(widest * widest) + 1);
   for (size_t n = 1; n < reciprocal.size(); ++n) reciprocal[n] = static_cast<std::uint32_t>(65536 / n);
+  // The picture columns the area shows, and room for their sums down a window row.
+  int first = view.picture.cx, last = 0;
+  for (const Span& column : columns)
+    if (column.to > column.from) first = std::min(first, column.from), last = std::max(last, column.to);
+  std::vector<Sum> sums(static_cast<size_t>(std::max(0, last - first)));
   for (size_t y = 0; y < rows.size(); ++y) {
     const Span row = rows[y];
     std::uint32_t* to = out.Row(static_cast<int>(y));
@@ -59,29 +114,36 @@ void ShowZoomed(const Zoomed& view, const Surface& source, POINT at, const RECT&
       std::fill(to, to + columns.size(), background);
       continue;
     }
+    // The picture row under this window row, addressed by picture column; under a window row
+    // that covers several, their sums column by column.
     const int height = row.to - row.from;
-    for (size_t x = 0; x < columns.size(); ++x) {
-      const Span column = columns[x];
-      if (column.to <= column.from) {
-        to[x] = background;
-        continue;
+    const std::uint32_t* line = source.Row(row.from - at.y) - at.x;
+    if (height > 1) {
+      for (int sx = first; sx < last; ++sx) sums[static_cast<size_t>(sx - first)] = Sum::Of(line[sx]);
+      for (int i = 1; i < height; ++i) {
+        const std::uint32_t* next = source.Row(row.from + i - at.y) - at.x;
+        for (int sx = first; sx < last; ++sx) sums[static_cast<size_t>(sx - first)] += Sum::Of(next[sx]);
       }
-      const int width = column.to - column.from;
-      if (width == 1 && height == 1) {
-        to[x] = source.Row(row.from - at.y)[column.from - at.x] & 0xFFFFFFu;
-        continue;
-      }
-      std::uint32_t blue = 0, green = 0, red = 0;
-      for (int sy = row.from; sy < row.to; ++sy) {
-        const std::uint32_t* from = source.Row(sy - at.y) + (column.from - at.x);
-        for (int sx = 0; sx < width; ++sx) {
-          blue += from[sx] & 0xFF;
-          green += (from[sx] >> 8) & 0xFF;
-          red += (from[sx] >> 16) & 0xFF;
+    }
+    const auto sumOf = [&](int sx) { return height > 1 ? sums[static_cast<size_t>(sx - first)] : Sum::Of(line[sx]); };
+    for (const Piece& piece : pieces) {
+      if (piece.from < 0) {
+        const Span column = columns[piece.x];
+        if (column.to <= column.from) {
+          to[piece.x] = background;
+          continue;
         }
+        Sum sum;
+        for (int sx = column.from; sx < column.to; ++sx) sum += sumOf(sx);
+        to[piece.x] = sum.Average(reciprocal[static_cast<size_t>((column.to - column.from) * height)]);
+      } else if (height > 1) {
+        const std::uint32_t scale = reciprocal[static_cast<size_t>(height)];
+        for (size_t i = 0; i < piece.count; ++i) to[piece.x + i] = sumOf(piece.from + static_cast<int>(i)).Average(scale);
+      } else if (piece.count > 8) {
+        std::memcpy(to + piece.x, line + piece.from, piece.count * 4);
+      } else {
+        for (size_t i = 0; i < piece.count; ++i) to[piece.x + i] = line[piece.from + static_cast<int>(i)];
       }
-      const std::uint32_t scale = reciprocal[static_cast<size_t>(width * height)];
-      to[x] = ((red * scale + 32768) >> 16) << 16 | ((green * scale + 32768) >> 16) << 8 | ((blue * scale + 32768) >> 16);
     }
   }
 }
