@@ -423,11 +423,12 @@ void EditorCanvas::Paint(HDC dc, const std::vector<RECT>& areas) {
   for (const RECT& area : areas) {
     if (Empty(area)) continue;
     const Source source = SourceFor(area);
+    const editor::draw::ZoomedColumns columns(zoomed, area.left, area.right);  // the same for every band
     for (LONG top = area.top; top < area.bottom; top += band_.Height()) {
       const RECT band{area.left, top, area.right, std::min<LONG>(area.bottom, top + band_.Height())};
       ::GdiFlush();  // the last band's drawing and copy are done before its pixels are written
       // Every pixel of the band: the picture's, or the workspace's around it.
-      editor::draw::ShowZoomed(zoomed, source.pixels, source.at, band, band_.Pixels(), background);
+      columns.Show(source.pixels, source.at, band.top, band.bottom, band_.Pixels(), background);
       ::SetViewportOrgEx(memory.get(), -band.left, -band.top, nullptr);
       DrawSelection(memory.get());
       ::SetViewportOrgEx(memory.get(), 0, 0, nullptr);

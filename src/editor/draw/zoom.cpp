@@ -10,12 +10,11 @@ namespace editor::draw {
 
 namespace {
 
-// Along one axis, the picture pixels [from, to) under one window pixel: at least one, cut to
-// the picture's `size`; `to` <= `from` where the window pixel shows none of the picture.
-struct Span {
-  int from, to;
-};
+using Span = ZoomedColumns::Span;
+using Piece = ZoomedColumns::Piece;
 
+// Along one axis, the picture pixels under one window pixel: at least one, cut to the
+// picture's `size`; `to` <= `from` where the window pixel shows none of the picture.
 Span Under(int window, double zoom, double origin, int size) {
   // In single precision, as the pointer's place is worked out (View::ToPicture): a pixel shows
   // what a click on it picks.
@@ -64,16 +63,10 @@ struct Sum {
   }
 };
 
-// The window columns of an area in pieces, from the left: stretches of columns next to each
-// other that show one picture pixel each, the next ones along (zoomed out a little, all but
-// one in many; at actual size, all), which a row copies as they are; and single columns that
-// show none of the picture or several pixels across. In order, so that a row is read once
-// from left to right.
-struct Piece {
-  size_t x, count;  // the window columns [x, x + count)
-  int from;         // the picture column under the first; -1 for a single column
-};
-
+// The columns in pieces, from the left: stretches of columns that show one picture pixel
+// each, the next ones along (zoomed out a little, all but one in many; at actual size, all),
+// and single columns that show none of the picture or several pixels across. In order, so
+// that a row is read once from left to right.
 std::vector<Piece> Pieces(const std::vector<Span>& spans) {
   std::vector<Piece> pieces;
   for (size_t x = 0; x < spans.size(); ++x) {
@@ -92,26 +85,25 @@ std::vector<Piece> Pieces(const std::vector<Span>& spans) {
 
 }  // namespace
 
-void ShowZoomed(const Zoomed& view, const Surface& source, POINT at, const RECT& area, const Surface& out,
-                std::uint32_t background) {
-  const std::vector<Span> columns = Spans(area.left, area.right, view.zoom, view.originX, view.picture.cx);
-  const std::vector<Span> rows = Spans(area.top, area.bottom, view.zoom, view.originY, view.picture.cy);
-  const std::vector<Piece> pieces = Pieces(columns);
-  // An average as a multiplication: 65536 / n for every count of pixels a window pixel can
-  // cover, rounded to the nearest on the way back.
+ZoomedColumns::ZoomedColumns(const Zoomed& view, LONG left, LONG right)
+    : view_(view), columns_(Spans(left, right, view.zoom, view.originX, view.picture.cx)), pieces_(Pieces(columns_)) {
   const int widest = static_cast<int>(std::ceil(1 / view.zoom)) + 1;
-  std::vector<std::uint32_t> reciprocal(static_cast<size_t>(widest * widest) + 1);
-  for (size_t n = 1; n < reciprocal.size(); ++n) reciprocal[n] = static_cast<std::uint32_t>(65536 / n);
-  // The picture columns the area shows, and room for their sums down a window row.
-  int first = view.picture.cx, last = 0;
-  for (const Span& column : columns)
-    if (column.to > column.from) first = std::min(first, column.from), last = std::max(last, column.to);
-  std::vector<Sum> sums(static_cast<size_t>(std::max(0, last - first)));
+  reciprocal_.resize(static_cast<size_t>(widest * widest) + 1);
+  for (size_t n = 1; n < reciprocal_.size(); ++n) reciprocal_[n] = static_cast<std::uint32_t>(65536 / n);
+  first_ = view.picture.cx;
+  for (const Span& column : columns_)
+    if (column.to > column.from) first_ = std::min(first_, column.from), last_ = std::max(last_, column.to);
+}
+
+void ZoomedColumns::Show(const Surface& source, POINT at, LONG top, LONG bottom, const Surface& out,
+                         std::uint32_t background) const {
+  const std::vector<Span> rows = Spans(top, bottom, view_.zoom, view_.originY, view_.picture.cy);
+  std::vector<Sum> sums(static_cast<size_t>(std::max(0, last_ - first_)));  // down a window row
   for (size_t y = 0; y < rows.size(); ++y) {
     const Span row = rows[y];
     std::uint32_t* to = out.Row(static_cast<int>(y));
     if (row.to <= row.from) {
-      std::fill(to, to + columns.size(), background);
+      std::fill(to, to + columns_.size(), background);
       continue;
     }
     // The picture row under this window row, addressed by picture column; under a window row
@@ -119,25 +111,25 @@ void ShowZoomed(const Zoomed& view, const Surface& source, POINT at, const RECT&
     const int height = row.to - row.from;
     const std::uint32_t* line = source.Row(row.from - at.y) - at.x;
     if (height > 1) {
-      for (int sx = first; sx < last; ++sx) sums[static_cast<size_t>(sx - first)] = Sum::Of(line[sx]);
+      for (int sx = first_; sx < last_; ++sx) sums[static_cast<size_t>(sx - first_)] = Sum::Of(line[sx]);
       for (int i = 1; i < height; ++i) {
         const std::uint32_t* next = source.Row(row.from + i - at.y) - at.x;
-        for (int sx = first; sx < last; ++sx) sums[static_cast<size_t>(sx - first)] += Sum::Of(next[sx]);
+        for (int sx = first_; sx < last_; ++sx) sums[static_cast<size_t>(sx - first_)] += Sum::Of(next[sx]);
       }
     }
-    const auto sumOf = [&](int sx) { return height > 1 ? sums[static_cast<size_t>(sx - first)] : Sum::Of(line[sx]); };
-    for (const Piece& piece : pieces) {
+    const auto sumOf = [&](int sx) { return height > 1 ? sums[static_cast<size_t>(sx - first_)] : Sum::Of(line[sx]); };
+    for (const Piece& piece : pieces_) {
       if (piece.from < 0) {
-        const Span column = columns[piece.x];
+        const Span column = columns_[piece.x];
         if (column.to <= column.from) {
           to[piece.x] = background;
           continue;
         }
         Sum sum;
         for (int sx = column.from; sx < column.to; ++sx) sum += sumOf(sx);
-        to[piece.x] = sum.Average(reciprocal[static_cast<size_t>((column.to - column.from) * height)]);
+        to[piece.x] = sum.Average(reciprocal_[static_cast<size_t>((column.to - column.from) * height)]);
       } else if (height > 1) {
-        const std::uint32_t scale = reciprocal[static_cast<size_t>(height)];
+        const std::uint32_t scale = reciprocal_[static_cast<size_t>(height)];
         for (size_t i = 0; i < piece.count; ++i) to[piece.x + i] = sumOf(piece.from + static_cast<int>(i)).Average(scale);
       } else if (piece.count > 8) {
         std::memcpy(to + piece.x, line + piece.from, piece.count * 4);
@@ -146,6 +138,11 @@ void ShowZoomed(const Zoomed& view, const Surface& source, POINT at, const RECT&
       }
     }
   }
+}
+
+void ShowZoomed(const Zoomed& view, const Surface& source, POINT at, const RECT& area, const Surface& out,
+                std::uint32_t background) {
+  ZoomedColumns(view, area.left, area.right).Show(source, at, area.top, area.bottom, out, background);
 }
 
 }  // namespace editor::draw
