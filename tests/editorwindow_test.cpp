@@ -536,6 +536,14 @@ TEST_F(EditorSaving, TheEditorMadeAheadIsHiddenUntitledAndOpensNext) {
   }
   ASSERT_TRUE(ahead) << "no editor made ahead within 3 s";
   EXPECT_EQ(::FindWindowA("PictorelForm", "Vellamoor Pictorel"), form.hwnd());
+  // Already where a capture of the whole screen opens: the work area, which it cannot fit.
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  ASSERT_TRUE(::GetMonitorInfoA(::MonitorFromWindow(form.hwnd(), MONITOR_DEFAULTTONEAREST), &monitor));
+  RECT placed{};
+  ::GetWindowRect(ahead, &placed);
+  EXPECT_TRUE(::EqualRect(&placed, &monitor.rcWork))
+      << placed.left << ", " << placed.top << ", " << placed.right << ", " << placed.bottom;
   frmEditor& editor = Edited();
   EXPECT_EQ(editor.hwnd(), ahead) << "the editor made ahead opened";
   EXPECT_TRUE(::IsWindowVisible(editor.hwnd()));

@@ -115,11 +115,20 @@ std::unique_ptr<frmEditor> frmEditor::Take() {
 }
 
 // A window and its toolbar take about as long to make as the picture takes to show.
-void frmEditor::MakeAhead() {
+void frmEditor::MakeAhead(HMONITOR monitor) {
   if (Ahead()) return;
   auto editor = std::make_unique<frmEditor>();
   editor->Load();
-  if (editor->Loaded()) Ahead() = std::move(editor);
+  if (!editor->Loaded()) return;
+  // Sized and laid out already for the likeliest opening there: an opening at that place only
+  // shows it.
+  if (!monitor) monitor = ::MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (::GetMonitorInfoA(monitor, &info))
+    editor->MoveTo(editor->PlaceOn(monitor, SIZE{info.rcMonitor.right - info.rcMonitor.left,
+                                                 info.rcMonitor.bottom - info.rcMonitor.top}));
+  Ahead() = std::move(editor);
 }
 
 void frmEditor::DropAhead() {
@@ -171,11 +180,9 @@ bool frmEditor::Open(const picture::Picture& picture, Source source, HMONITOR mo
     for (const editor::Tool& tool : editor::Tools())
       canvas.Interaction().StyleOf(tool.key) = editor::ReadStyle(key.get(), tool.key);
   }
-  const RECT place = PlaceOn(monitor);
-  ::SetWindowPos(hwnd(), nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
-  Form_Resize();
   const SIZE size{canvas.Document().Width(), canvas.Document().Height()};
+  MoveTo(PlaceOn(monitor, size));
+  Form_Resize();
   RECT whole{};
   ::GetWindowRect(canvas.hwnd(), &whole);
   if (size.cx > whole.right - whole.left || size.cy > whole.bottom - whole.top) canvas.Fit();
@@ -186,29 +193,39 @@ bool frmEditor::Open(const picture::Picture& picture, Source source, HMONITOR mo
   return true;
 }
 
-// The window's rectangle on `monitor`: the picture's size with the toolbar and the scroll
-// bars where that fits the work area, the work area where it does not; centred on it.
-RECT frmEditor::PlaceOn(HMONITOR monitor) {
+// The window's rectangle on `monitor` for a picture of `picture` pixels: the picture's size
+// with the toolbar where that fits the work area, the work area where it does not; centred on it.
+RECT frmEditor::PlaceOn(HMONITOR monitor, SIZE picture) {
   MONITORINFO info{};
   info.cbSize = sizeof info;
   if (!monitor || !::GetMonitorInfoA(monitor, &info))
     ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &info.rcWork, 0);
   const RECT work = info.rcWork;
-  // Moved there first: the window takes that monitor's DPI before its frame is measured. Its
-  // size stays: its buttons are laid out once, at the size it is given.
-  ::SetWindowPos(hwnd(), nullptr, work.left, work.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  // Moved there first, unless it is there: the window takes that monitor's DPI before its
+  // frame is measured. Its size stays: its buttons are laid out once, at the size it is given.
+  if (::MonitorFromWindow(hwnd(), MONITOR_DEFAULTTONULL) != monitor)
+    ::SetWindowPos(hwnd(), nullptr, work.left, work.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   RECT window{}, client{};
   ::GetWindowRect(hwnd(), &window);
   ::GetClientRect(hwnd(), &client);
   const int frameX = (window.right - window.left) - client.right, frameY = (window.bottom - window.top) - client.bottom;
   const int workWidth = work.right - work.left, workHeight = work.bottom - work.top;
   // No room for scroll bars: the picture shows whole at actual size, or fitted, without them.
-  const int width = std::clamp(canvas.Document().Width() + frameX, std::min(workWidth, ToPixels(9600)), workWidth);
+  const int width = std::clamp(static_cast<int>(picture.cx) + frameX, std::min(workWidth, ToPixels(9600)), workWidth);
   const int toolbar = LayOut(width - frameX, false);
-  const int height = std::clamp(canvas.Document().Height() + frameY + toolbar, std::min(workHeight, ToPixels(4500)),
+  const int height = std::clamp(static_cast<int>(picture.cy) + frameY + toolbar, std::min(workHeight, ToPixels(4500)),
                                 workHeight);
   const int left = work.left + (workWidth - width) / 2, top = work.top + (workHeight - height) / 2;
   return RECT{left, top, left + width, top + height};
+}
+
+// Moves and sizes the window to `place`, unless it is there already.
+void frmEditor::MoveTo(const RECT& place) {
+  RECT now{};
+  ::GetWindowRect(hwnd(), &now);
+  if (!::EqualRect(&now, &place))
+    ::SetWindowPos(hwnd(), nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // The buttons in rows from the left, as many rows as the width needs; the canvas under them.

@@ -28,9 +28,10 @@ class frmEditor : public forms::Form {
   // The editor to open next: the one made ahead when there is one (loaded, hidden, without a
   // picture: opening it only shows the picture), else a new one.
   static std::unique_ptr<frmEditor> Take();
-  // Makes and loads the next editor ahead, while nobody waits for one; lets it go again
-  // (`Drop`) before the program ends.
-  static void MakeAhead();
+  // Makes and loads the next editor ahead, while nobody waits for one, placed on `monitor` (the
+  // primary one for none) as for a capture of that whole monitor; lets it go again (`Drop`)
+  // before the program ends.
+  static void MakeAhead(HMONITOR monitor = nullptr);
   static void DropAhead();
 
   // Shows the editor on `picture`, on `monitor`: the whole picture where it fits the
@@ -91,7 +92,8 @@ class frmEditor : public forms::Form {
   void Restyle(const std::function<void(editor::Style&)>& change);
   void ChooseColour();
   void ZoomStep(bool in);
-  RECT PlaceOn(HMONITOR monitor);
+  RECT PlaceOn(HMONITOR monitor, SIZE picture);
+  void MoveTo(const RECT& place);
   int LayOut(int width, bool place);
 
   Source source_ = Source::NewCapture;

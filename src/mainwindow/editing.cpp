@@ -27,7 +27,7 @@ void frmMain::DropEditorAhead() {
 bool frmMain::Editing_Message(UINT message, WPARAM wParam) {
   if (message != WM_TIMER || wParam != kMakeEditorAhead) return false;
   ::KillTimer(hwnd(), kMakeEditorAhead);
-  frmEditor::MakeAhead();
+  frmEditor::MakeAhead(MonitorInUse());
   return true;
 }
 
