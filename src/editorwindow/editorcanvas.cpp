@@ -26,6 +26,12 @@ constexpr UINT kFillDelayMs = 100;
 
 bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
+long long PixelCount(const RECT& r) {
+  return static_cast<long long>(r.right - r.left) * static_cast<long long>(r.bottom - r.top);
+}
+// The pixels a group of areas may cover beyond twice their own.
+constexpr long long kGroupSlack = 256 * 256;
+
 }  // namespace
 
 EditorCanvas::EditorCanvas(forms::Container& parent, forms::Twips design, int tabIndex)
@@ -420,8 +426,21 @@ void EditorCanvas::Paint(HDC dc, const std::vector<RECT>& areas) {
   const std::uint32_t background = static_cast<std::uint32_t>(GetRValue(workspace)) << 16 |
                                    static_cast<std::uint32_t>(GetGValue(workspace)) << 8 | GetBValue(workspace);
   handles::Selection selected(memory.get(), band_.Bitmap());
+  // Areas near each other in groups, each group shown before the next is drawn: the screen
+  // is not given the box around a long thin mark's areas, mostly pixels that did not change.
+  RECT group{};
+  long long grouped = 0;  // the group's own pixels
   for (const RECT& area : areas) {
     if (Empty(area)) continue;
+    const RECT joined = editor::Union(group, area);
+    if (grouped > 0 && PixelCount(joined) > 2 * (grouped + PixelCount(area)) + kGroupSlack) {
+      forms::ShowDrawnNow(hwnd_);
+      group = area;
+      grouped = PixelCount(area);
+    } else {
+      group = joined;
+      grouped += PixelCount(area);
+    }
     const Source source = SourceFor(area);
     const editor::draw::ZoomedColumns columns(zoomed, area.left, area.right);  // the same for every band
     for (LONG top = area.top; top < area.bottom; top += band_.Height()) {

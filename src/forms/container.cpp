@@ -23,6 +23,14 @@ std::vector<RECT> UpdateAreas(HWND window, size_t most) {
   return areas;
 }
 
+void ShowDrawnNow(HWND window) {
+  // A look for a message nobody sends (posted ones only: nothing is handled meanwhile) finds
+  // none, and a thread that finds none has its drawing shown.
+  constexpr UINT kNever = WM_APP + 0x3FFF;
+  MSG message;
+  ::PeekMessageW(&message, window, kNever, kNever, PM_NOREMOVE | PM_QS_POSTMESSAGE);
+}
+
 int Container::ToPixels(int twips) { return ::MulDiv(twips, OwnerForm().Dpi(), 1440); }
 
 void Container::Invalidate(const RECT& area) {

@@ -66,4 +66,10 @@ class Container {
 // rectangle or too many, and the paint's own area is what to paint.
 std::vector<RECT> UpdateAreas(HWND window, size_t most);
 
+// Puts what the thread drew into `window` so far on the screen now. Where windows are drawn
+// into memory first (Wine), the screen gets the box around everything drawn since the thread
+// last found no message waiting: a repaint of areas far apart shows each group of them so,
+// not the box between them all. Elsewhere the screen has it already and this costs nothing.
+void ShowDrawnNow(HWND window);
+
 }  // namespace forms
