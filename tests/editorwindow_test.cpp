@@ -847,7 +847,7 @@ std::string FocusedButton(const frmEditor& editor) {
 
 // A button's place on the screen.
 RECT OnScreen(const frmEditor& editor, size_t index) {
-  RECT r = editor.toolbar.Place(index);
+  RECT r = editor.toolbar.ButtonPlace(index);
   ::MapWindowPoints(editor.toolbar.hwnd(), nullptr, reinterpret_cast<POINT*>(&r), 2);
   return r;
 }
@@ -871,7 +871,7 @@ TEST_F(EditorWindow, TabWalksTheToolbarInReadingOrderThenTheCanvas) {
     Key(VK_TAB);
     walked.push_back(FocusedButton(editor));
     ASSERT_FALSE(walked.back().empty()) << "Tab left the toolbar after " << i << " buttons";
-    const RECT r = editor.toolbar.Place(editor.toolbar.Focused());
+    const RECT r = editor.toolbar.ButtonPlace(editor.toolbar.Focused());
     EXPECT_TRUE(r.top > previous.top || (r.top == previous.top && r.left > previous.left))
         << walked.back() << " is not after the button before it";
     previous = r;
@@ -945,7 +945,7 @@ TEST_F(EditorWindow, TheChosenToolsButtonShowsHeldDown) {
   const size_t select = ToolbarButton(editor, "Select"), ellipse = ToolbarButton(editor, "Ellipse");
   // The left end of each button, where no caption reaches.
   auto edge = [&](size_t index) {
-    RECT r = editor.toolbar.Place(index);
+    RECT r = editor.toolbar.ButtonPlace(index);
     r.right = r.left + (r.right - r.left) / 5;
     return ReadClient(editor.toolbar.hwnd(), r).data;
   };

@@ -20,8 +20,8 @@
 namespace {
 
 const char* const kTitle = "Vellamoor Pictorel";
-// The toolbar's buttons in twips: a tool's, a command's, and the gap around them.
-constexpr int kToolWidth = 960, kCommandWidth = 600, kButtonHeight = 375, kGap = 45;
+// The least widths of the toolbar's buttons in twips: a tool's, a command's.
+constexpr int kToolWidth = 960, kCommandWidth = 600;
 
 bool Held(int key) { return ::GetKeyState(key) < 0; }
 

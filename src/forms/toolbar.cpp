@@ -93,6 +93,14 @@ LRESULT CALLBACK Toolbar::Procedure(HWND window, UINT message, WPARAM wParam, LP
   return self->HandleMessage(message, wParam, lParam);
 }
 
+void Toolbar::ResetToDesign() {
+  Windowed::ResetToDesign();
+  for (Button& button : buttons_) {
+    button.checked = false;
+    button.enabled = true;
+  }
+}
+
 bool Toolbar::TakesTabStop() const {
   return std::any_of(buttons_.begin(), buttons_.end(), [](const Button& b) { return b.enabled; });
 }
@@ -320,6 +328,7 @@ LRESULT Toolbar::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_THEMECHANGED:
+    case 0x02E3:  // WM_DPICHANGED_AFTERPARENT: the theme's parts at the new scale
       theme_.reset(::OpenThemeData(hwnd_, L"BUTTON"));
       ::InvalidateRect(hwnd_, nullptr, FALSE);
       return 0;

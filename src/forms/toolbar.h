@@ -46,6 +46,7 @@ class Toolbar : public Windowed {
   void EndGroup();
 
   void Create() override;
+  void ResetToDesign() override;  // no button checked, every one enabled
   bool TakesTabStop() const override;
   bool TabWithin(bool back) override;
   void TabInto(bool back) override;
@@ -68,7 +69,7 @@ class Toolbar : public Windowed {
   // The keys to the bar, on that button.
   void Focus(size_t index);
   // Where a button is, in the bar's client pixels.
-  RECT Place(size_t index) const { return buttons_[index].place; }
+  RECT ButtonPlace(size_t index) const { return buttons_[index].place; }
 
  private:
   struct Button {
