@@ -237,7 +237,10 @@ class ClientObject final : public IAccessible {
       IDispatch* inner = nullptr;
       HRESULT found = ::AccessibleObjectFromWindow(windows[i], static_cast<DWORD>(OBJID_CLIENT), __uuidof(IDispatch),
                                                    reinterpret_cast<void**>(&inner));
-      if (FAILED(found) || !inner) return found;
+      if (FAILED(found) || !inner) {
+        ::VariantInit(child);
+        return found;
+      }
       child->vt = VT_DISPATCH;
       child->pdispVal = inner;  // the caller's reference
       return S_OK;
