@@ -831,16 +831,33 @@ TEST_F(EditorWindow, ResizeDialogShrinksThePictureKeepingItsRatio) {
 namespace {
 
 // The toolbar's button showing `caption`.
-HWND ToolbarButton(const frmEditor& editor, const char* caption) {
-  return ::FindWindowExW(editor.hwnd(), nullptr, L"Button", forms::Widen(caption).c_str());
+size_t ToolbarButton(const frmEditor& editor, const char* caption) {
+  const size_t index = editor.toolbar.Find(caption);
+  EXPECT_LT(index, editor.toolbar.Count()) << "no button " << caption;
+  return index;
 }
 
-bool Checked(HWND button) { return ::SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+// A button as a screen reader reads it: an element of the toolbar's object.
+Read ReadButton(const frmEditor& editor, size_t index) {
+  handles::ComPtr<IAccessible> bar = ClientObject(editor.toolbar.hwnd());
+  return bar ? ReadObject(bar.get(), static_cast<long>(index + 1)) : Read{};
+}
 
-std::string TextOf(HWND window) {
-  wchar_t text[64] = {};
-  ::GetWindowTextW(window, text, 64);
-  return forms::Narrow(text);
+bool Checked(const frmEditor& editor, size_t index) {
+  return (ReadButton(editor, index).state & STATE_SYSTEM_CHECKED) != 0;
+}
+
+// The caption of the button that has the keys; "" where the toolbar has not.
+std::string FocusedButton(const frmEditor& editor) {
+  if (::GetFocus() != editor.toolbar.hwnd()) return "";
+  return editor.toolbar.Caption(editor.toolbar.Focused());
+}
+
+// A button's place on the screen.
+RECT OnScreen(const frmEditor& editor, size_t index) {
+  RECT r = editor.toolbar.ButtonPlace(index);
+  ::MapWindowPoints(editor.toolbar.hwnd(), nullptr, reinterpret_cast<POINT*>(&r), 2);
+  return r;
 }
 
 }  // namespace
@@ -860,11 +877,9 @@ TEST_F(EditorWindow, TabWalksTheToolbarInReadingOrderThenTheCanvas) {
   RECT previous{};
   for (size_t i = 0; i < expected.size() + commands.size(); ++i) {
     Key(VK_TAB);
-    HWND focus = ::GetFocus();
-    ASSERT_EQ(::GetParent(focus), editor.hwnd());
-    walked.push_back(TextOf(focus));
-    RECT r;
-    ::GetWindowRect(focus, &r);
+    walked.push_back(FocusedButton(editor));
+    ASSERT_FALSE(walked.back().empty()) << "Tab left the toolbar after " << i << " buttons";
+    const RECT r = editor.toolbar.ButtonPlace(editor.toolbar.Focused());
     EXPECT_TRUE(r.top > previous.top || (r.top == previous.top && r.left > previous.left))
         << walked.back() << " is not after the button before it";
     previous = r;
@@ -874,72 +889,141 @@ TEST_F(EditorWindow, TabWalksTheToolbarInReadingOrderThenTheCanvas) {
   Key(VK_TAB);
   EXPECT_EQ(::GetFocus(), editor.canvas.hwnd());
   Key(VK_TAB, VK_SHIFT);
-  EXPECT_EQ(TextOf(::GetFocus()), "Thicker");
+  EXPECT_EQ(FocusedButton(editor), "Thicker");
   Key(VK_TAB, VK_SHIFT);
-  EXPECT_EQ(TextOf(::GetFocus()), "Thinner");
+  EXPECT_EQ(FocusedButton(editor), "Thinner");
 
   // Something drawn: Undo is a stop now, right after the tools.
   Key('R');
   Drag(20, 20, 60, 50);
-  ::SetFocus(ToolbarButton(editor, "Crop"));
+  editor.toolbar.Focus(ToolbarButton(editor, "Crop"));
   Key(VK_TAB);
-  EXPECT_EQ(TextOf(::GetFocus()), "Undo");
+  EXPECT_EQ(FocusedButton(editor), "Undo");
+  // Shift+Tab from the first button leaves the toolbar for the canvas.
+  editor.toolbar.Focus(ToolbarButton(editor, "Select"));
+  Key(VK_TAB, VK_SHIFT);
+  EXPECT_EQ(::GetFocus(), editor.canvas.hwnd());
+}
+
+// While the toolbar has the keys, the arrows, Home and End move among the buttons that can do
+// something, each move told to a reader, and the selection stays put; on the canvas the
+// arrows move the selection again.
+TEST_F(EditorWindow, ArrowsMoveAmongTheToolbarsButtons) {
+  Key('R');
+  Drag(20, 20, 60, 50);
+  Key('A', VK_CONTROL);
+  ASSERT_EQ(Document().Selection().size(), 1u);
+  const editor::RectF frame = Document().At(0).Frame();
+  Key(VK_TAB);
+  ASSERT_EQ(FocusedButton(editor), "Select");
+  {
+    EventHook hook(EVENT_OBJECT_FOCUS);
+    Key(VK_RIGHT);
+    EXPECT_EQ(FocusedButton(editor), "Rectangle");
+    EXPECT_TRUE(hook.Saw(editor.toolbar.hwnd(), static_cast<long>(ToolbarButton(editor, "Rectangle") + 1)))
+        << "the reader was not told";
+  }
+  Key(VK_LEFT);
+  Key(VK_LEFT);  // no further than the first
+  EXPECT_EQ(FocusedButton(editor), "Select");
+  Key(VK_END);
+  EXPECT_EQ(FocusedButton(editor), "Thicker");
+  Key(VK_HOME);
+  EXPECT_EQ(FocusedButton(editor), "Select");
+  editor.toolbar.Focus(ToolbarButton(editor, "Crop"));
+  Key(VK_RIGHT);
+  EXPECT_EQ(FocusedButton(editor), "Undo");
+  Key(VK_DOWN);
+  EXPECT_EQ(FocusedButton(editor), "Delete") << "Redo can do nothing: passed over";
+  Key(VK_UP);
+  EXPECT_EQ(FocusedButton(editor), "Undo");
+  EXPECT_FLOAT_EQ(Document().At(0).Frame().left, frame.left) << "an arrow on the toolbar moved the selection";
+  EXPECT_FLOAT_EQ(Document().At(0).Frame().top, frame.top);
+  ::SetFocus(editor.canvas.hwnd());
+  Key(VK_RIGHT);
+  EXPECT_FLOAT_EQ(Document().At(0).Frame().left, frame.left + 1);
+}
+
+// The chosen tool's button shows held down: the edge of a checked button looks like no
+// unchecked one, and picking another tool swaps the two buttons' looks.
+TEST_F(EditorWindow, TheChosenToolsButtonShowsHeldDown) {
+  const POINT middle = At(kWidth / 2, kHeight / 2);
+  MoveMouse(middle.x, middle.y);  // the pointer lights no button
+  Pump(150);
+  const size_t select = ToolbarButton(editor, "Select"), ellipse = ToolbarButton(editor, "Ellipse");
+  // The left end of each button, where no caption reaches.
+  auto edge = [&](size_t index) {
+    RECT r = editor.toolbar.ButtonPlace(index);
+    r.right = r.left + (r.right - r.left) / 5;
+    return ReadClient(editor.toolbar.hwnd(), r).data;
+  };
+  const std::vector<uint32_t> checked = edge(select), plain = edge(ellipse);
+  ASSERT_FALSE(checked.empty());
+  ASSERT_NE(checked, plain) << "the chosen tool looks like any other";
+  Key('E');
+  EXPECT_EQ(edge(ellipse), checked);
+  EXPECT_EQ(edge(select), plain);
 }
 
 // Space and Enter on a focused tool button pick its tool, shown held down, and the keys stay
 // on the button; the tools' letters pick tools wherever the focus is; Enter on a command button
 // runs it even with a crop frame waiting for Enter. A click leaves the keys with the canvas.
 TEST_F(EditorWindow, SpaceAndEnterOnAButtonRunItAndTheToolKeysStillWork) {
-  HWND select = ToolbarButton(editor, "Select"), rectangle = ToolbarButton(editor, "Rectangle"),
-       ellipse = ToolbarButton(editor, "Ellipse"), pixelate = ToolbarButton(editor, "Pixelate");
-  ASSERT_TRUE(select && rectangle && ellipse && pixelate);
-  EXPECT_TRUE(Checked(select));
+  const size_t select = ToolbarButton(editor, "Select"), rectangle = ToolbarButton(editor, "Rectangle"),
+               ellipse = ToolbarButton(editor, "Ellipse"), pixelate = ToolbarButton(editor, "Pixelate");
+  EXPECT_TRUE(Checked(editor, select));
   Key(VK_TAB);
   Key(VK_TAB);
-  ASSERT_EQ(::GetFocus(), rectangle);
+  ASSERT_EQ(FocusedButton(editor), "Rectangle");
   Key(VK_SPACE);
   EXPECT_EQ(editor.canvas.Interaction().ToolKey(), 'R');
-  EXPECT_TRUE(Checked(rectangle));
-  EXPECT_FALSE(Checked(select));
-  EXPECT_EQ(::GetFocus(), rectangle);
+  EXPECT_TRUE(Checked(editor, rectangle));
+  EXPECT_FALSE(Checked(editor, select));
+  EXPECT_EQ(FocusedButton(editor), "Rectangle");
   Key(VK_TAB);
-  ASSERT_EQ(::GetFocus(), ellipse);
+  ASSERT_EQ(FocusedButton(editor), "Ellipse");
   Key(VK_RETURN);
   EXPECT_EQ(editor.canvas.Interaction().ToolKey(), 'E');
-  EXPECT_TRUE(Checked(ellipse));
-  EXPECT_FALSE(Checked(rectangle));
-  EXPECT_EQ(::GetFocus(), ellipse);
+  EXPECT_TRUE(Checked(editor, ellipse));
+  EXPECT_FALSE(Checked(editor, rectangle));
+  EXPECT_EQ(FocusedButton(editor), "Ellipse");
   Key('P');
   EXPECT_EQ(editor.canvas.Interaction().ToolKey(), 'P');
-  EXPECT_TRUE(Checked(pixelate));
-  EXPECT_FALSE(Checked(ellipse));
+  EXPECT_TRUE(Checked(editor, pixelate));
+  EXPECT_FALSE(Checked(editor, ellipse));
   Key(VK_ESCAPE);
-  EXPECT_TRUE(Checked(select));
+  EXPECT_TRUE(Checked(editor, select));
 
   Key('C');
   Drag(50, 40, 250, 200);
   ASSERT_TRUE(editor.canvas.Interaction().Crop());
-  ::SetFocus(ToolbarButton(editor, "Rotate Right"));
+  editor.toolbar.Focus(ToolbarButton(editor, "Rotate Right"));
   Key(VK_RETURN);
   EXPECT_EQ(Document().Width(), kHeight) << "Enter did not turn the picture";
   EXPECT_EQ(Document().Height(), kWidth);
 
-  RECT r;
-  ::GetWindowRect(rectangle, &r);
+  const RECT r = OnScreen(editor, rectangle);
   ClickMouse((r.left + r.right) / 2, (r.top + r.bottom) / 2);
   Pump(120);
   EXPECT_EQ(editor.canvas.Interaction().ToolKey(), 'R');
   EXPECT_EQ(::GetFocus(), editor.canvas.hwnd());
+  // Pressed on a button and let go beside it: nothing runs.
+  const RECT e = OnScreen(editor, ellipse);
+  DragMouse((e.left + e.right) / 2, (e.top + e.bottom) / 2, (e.left + e.right) / 2, e.bottom + 80);
+  Pump(120);
+  EXPECT_EQ(editor.canvas.Interaction().ToolKey(), 'R');
 }
 
-// A screen reader hears each toolbar button as a push button named with its key, the chosen
-// tool as checked (and the change announced), the picture with its size; a button's default
-// action runs it.
+// A screen reader hears the toolbar as a toolbar of push buttons, each named with its key, the
+// chosen tool as checked (and the change announced), the picture with its size; a button's
+// default action runs it.
 TEST_F(EditorWindow, ScreenReaderReadsTheToolbarWithKeysAndTheChosenTool) {
-  HWND rectangle = ToolbarButton(editor, "Rectangle");
-  handles::ComPtr<IAccessible> object = ClientObject(rectangle);
-  ASSERT_TRUE(object);
-  Read read = ReadObject(object.get());
+  handles::ComPtr<IAccessible> bar = ClientObject(editor.toolbar.hwnd());
+  ASSERT_TRUE(bar);
+  EXPECT_EQ(ReadObject(bar.get()).role, ROLE_SYSTEM_TOOLBAR);
+  const size_t rectangle = ToolbarButton(editor, "Rectangle");
+  const long id = static_cast<long>(rectangle + 1);
+  Read read = ReadObject(bar.get(), id);
   EXPECT_EQ(read.name, "Rectangle (R)");
   EXPECT_EQ(read.role, ROLE_SYSTEM_PUSHBUTTON);
   EXPECT_EQ(read.shortcut, "R");
@@ -949,13 +1033,28 @@ TEST_F(EditorWindow, ScreenReaderReadsTheToolbarWithKeysAndTheChosenTool) {
   {
     EventHook hook(EVENT_OBJECT_STATECHANGE);
     Key('R');
-    EXPECT_TRUE(hook.Saw(rectangle)) << "no state change announced";
-    EXPECT_TRUE(hook.Saw(ToolbarButton(editor, "Select")));
+    EXPECT_TRUE(hook.Saw(editor.toolbar.hwnd(), id)) << "no state change announced";
+    EXPECT_TRUE(hook.Saw(editor.toolbar.hwnd(), static_cast<long>(ToolbarButton(editor, "Select") + 1)));
   }
-  EXPECT_TRUE(ReadObject(object.get()).state & STATE_SYSTEM_CHECKED) << "the reader's object tells it";
-  Read undo = ReadObject(ClientObject(ToolbarButton(editor, "Undo")).get());
+  EXPECT_TRUE(ReadObject(bar.get(), id).state & STATE_SYSTEM_CHECKED) << "the reader's object tells it";
+  Read undo = ReadButton(editor, ToolbarButton(editor, "Undo"));
   EXPECT_EQ(undo.name, "Undo (Ctrl+Z)");
   EXPECT_TRUE(undo.state & STATE_SYSTEM_UNAVAILABLE);
+  // Where the reader finds the button: its place, and a hit there.
+  VARIANT child;
+  child.vt = VT_I4;
+  child.lVal = id;
+  long left = 0, top = 0, width = 0, height = 0;
+  ASSERT_EQ(bar->accLocation(&left, &top, &width, &height, child), S_OK);
+  const RECT place = OnScreen(editor, rectangle);
+  EXPECT_EQ(left, place.left);
+  EXPECT_EQ(top, place.top);
+  EXPECT_EQ(width, place.right - place.left);
+  VARIANT hit;
+  ::VariantInit(&hit);
+  ASSERT_EQ(bar->accHitTest(left + width / 2, top + height / 2, &hit), S_OK);
+  EXPECT_EQ(hit.vt, VT_I4);
+  EXPECT_EQ(hit.lVal, id);
 
   // From the window down: every button by its name and key, one checked; the picture.
   std::vector<Read> all;
@@ -978,13 +1077,15 @@ TEST_F(EditorWindow, ScreenReaderReadsTheToolbarWithKeysAndTheChosenTool) {
   EXPECT_EQ(picture->name, "Picture");
   EXPECT_EQ(picture->description, "400 x 300");
 
-  // The default action, after the reader's call has returned.
-  VARIANT self;
-  self.vt = VT_I4;
-  self.lVal = CHILDID_SELF;
-  ASSERT_EQ(ClientObject(ToolbarButton(editor, "Blur"))->accDoDefaultAction(self), S_OK);
+  // The default action, after the reader's call has returned; none for a button that can do
+  // nothing now.
+  child.lVal = static_cast<long>(ToolbarButton(editor, "Blur") + 1);
+  ASSERT_EQ(bar->accDoDefaultAction(child), S_OK);
+  EXPECT_EQ(editor.canvas.Interaction().ToolKey(), 'R') << "run inside the reader's call";
   Pump(120);
   EXPECT_EQ(editor.canvas.Interaction().ToolKey(), 'B');
+  child.lVal = static_cast<long>(ToolbarButton(editor, "Undo") + 1);
+  EXPECT_NE(bar->accDoDefaultAction(child), S_OK);
 }
 
 // Alt+F4 asks whether to save; the question answers by keys: Esc keeps the editor, Enter

@@ -1,6 +1,5 @@
 #include "editorwindow/frmEditor.h"
 
-#include <commctrl.h>
 #include <shellapi.h>
 
 #include <algorithm>
@@ -21,8 +20,8 @@
 namespace {
 
 const char* const kTitle = "Vellamoor Pictorel";
-// The toolbar's buttons in twips: a tool's, a command's, and the gap around them.
-constexpr int kToolWidth = 960, kCommandWidth = 600, kButtonHeight = 375, kGap = 45;
+// The least widths of the toolbar's buttons in twips: a tool's, a command's.
+constexpr int kToolWidth = 960, kCommandWidth = 600;
 
 bool Held(int key) { return ::GetKeyState(key) < 0; }
 
@@ -60,16 +59,17 @@ frmEditor::frmEditor()
     // main window, whose title a second start of the program looks for.
     : Form(forms::FormDesign{"", forms::BorderStyle::Sizable, true, true, 0, 0, 0, forms::StartUpPosition::Manual,
                              forms::ScaleMode::Pixels}) {
-  AddButton("Select", "Select (Esc)", "Esc", BS_PUSHLIKE | BS_CHECKBOX, [this] { PickTool(0); });
+  AddButton("Select", "Select (Esc)", "Esc", true, [this] { PickTool(0); });
   toolKeys_.push_back(0);
   for (const editor::Tool& tool : editor::Tools()) {
     const char key = tool.key;
-    AddButton(tool.name, std::string(tool.name) + " (" + key + ")", std::string(1, key), BS_PUSHLIKE | BS_CHECKBOX,
+    AddButton(tool.name, std::string(tool.name) + " (" + key + ")", std::string(1, key), true,
               [this, key] { PickTool(key); });
     toolKeys_.push_back(key);
   }
-  AddButton("Crop", "Crop (C, then Enter)", "C", BS_PUSHLIKE | BS_CHECKBOX, [this] { PickTool(editor::kCropKey); });
+  AddButton("Crop", "Crop (C, then Enter)", "C", true, [this] { PickTool(editor::kCropKey); });
   toolKeys_.push_back(editor::kCropKey);
+  toolbar.EndGroup();  // the tools apart from the commands
   const Command commands[] = {
       {"Undo", "Undo", "Ctrl+Z", [this] { canvas.Document().Undo(), Edited(); }},
       {"Redo", "Redo", "Ctrl+Y", [this] { canvas.Document().Redo(), Edited(); }},
@@ -94,7 +94,7 @@ frmEditor::frmEditor()
   };
   for (const Command& command : commands)
     AddButton(command.caption, command.key[0] ? std::string(command.name) + " (" + command.key + ")" : command.name,
-              command.key, BS_PUSHBUTTON, command.run);
+              command.key, false, command.run);
   canvas.Changed = [this] { ShowState(); };
 }
 
@@ -137,27 +137,17 @@ void frmEditor::DropAhead() {
 
 // `tip` names the button with its key, as its tooltip and a screen reader say it; `key` is that
 // key alone, the shortcut a reader reports.
-void frmEditor::AddButton(const char* caption, const std::string& tip, const std::string& key, DWORD style,
+void frmEditor::AddButton(const char* caption, const std::string& tip, const std::string& key, bool tool,
                           std::function<void()> run) {
-  const bool tool = (style & BS_PUSHLIKE) != 0;
-  auto button = std::make_unique<forms::ButtonBase>(
-      *this, forms::ButtonDesign{{0, 0, tool ? kToolWidth : kCommandWidth, kButtonHeight}, caption,
-                                 static_cast<int>(buttons_.size())},
-      style);
-  button->AccessibleName = tip;
-  button->Shortcut = key;
   // A click leaves the keys with the canvas, where the pointer works; a key pressed on the
   // button leaves them with the button, the keyboard's user goes on from there (the tool
   // keys work everywhere in the window).
-  forms::ButtonBase& pressed = *button;
-  button->Click = [this, &pressed, run = std::move(run)] {
-    if (!canvas.IsOpen()) return;
-    run();
-    if (canvas.hwnd() && Loaded() && !pressed.ClickedByKeyboard()) ::SetFocus(canvas.hwnd());
-  };
-  buttons_.push_back(std::move(button));
-  captions_.push_back(caption);
-  tips_.push_back(tip);
+  toolbar.Add(forms::ToolbarButton{caption, tip, key, tool, tool ? kToolWidth : kCommandWidth,
+                                   [this, run = std::move(run)](bool byKeyboard) {
+                                     if (!canvas.IsOpen()) return;
+                                     run();
+                                     if (canvas.hwnd() && Loaded() && !byKeyboard) ::SetFocus(canvas.hwnd());
+                                   }});
 }
 
 bool frmEditor::Open(const picture::Picture& picture, Source source, HMONITOR monitor, std::string& problem,
@@ -202,7 +192,7 @@ RECT frmEditor::PlaceOn(HMONITOR monitor, SIZE picture) {
     ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &info.rcWork, 0);
   const RECT work = info.rcWork;
   // Moved there first, unless it is there: the window takes that monitor's DPI before its
-  // frame is measured. Its size stays: its buttons are laid out once, at the size it is given.
+  // frame is measured. Its size stays: its toolbar is laid out once, at the size it is given.
   if (::MonitorFromWindow(hwnd(), MONITOR_DEFAULTTONULL) != monitor)
     ::SetWindowPos(hwnd(), nullptr, work.left, work.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   RECT window{}, client{};
@@ -212,8 +202,8 @@ RECT frmEditor::PlaceOn(HMONITOR monitor, SIZE picture) {
   const int workWidth = work.right - work.left, workHeight = work.bottom - work.top;
   // No room for scroll bars: the picture shows whole at actual size, or fitted, without them.
   const int width = std::clamp(static_cast<int>(picture.cx) + frameX, std::min(workWidth, ToPixels(9600)), workWidth);
-  const int toolbar = LayOut(width - frameX, false);
-  const int height = std::clamp(static_cast<int>(picture.cy) + frameY + toolbar, std::min(workHeight, ToPixels(4500)),
+  const int bar = toolbar.HeightFor(width - frameX);
+  const int height = std::clamp(static_cast<int>(picture.cy) + frameY + bar, std::min(workHeight, ToPixels(4500)),
                                 workHeight);
   const int left = work.left + (workWidth - width) / 2, top = work.top + (workHeight - height) / 2;
   return RECT{left, top, left + width, top + height};
@@ -228,7 +218,7 @@ void frmEditor::MoveTo(const RECT& place) {
                    SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// The buttons in rows from the left, as many rows as the width needs; the canvas under them.
+// The toolbar's buttons in rows from the left, as many rows as the width needs; the canvas under them.
 void frmEditor::Form_Resize() {
   if (!Loaded() || !canvas.hwnd()) return;
   RECT client{};
@@ -237,51 +227,14 @@ void frmEditor::Form_Resize() {
   const LaidOut now{client.right, client.bottom, Dpi()};
   if (now.width == laidOut_.width && now.height == laidOut_.height && now.dpi == laidOut_.dpi) return;
   laidOut_ = now;
-  const int top = LayOut(client.right, true);
+  const int top = toolbar.HeightFor(client.right);
+  ::SetWindowPos(toolbar.hwnd(), nullptr, 0, 0, client.right, top, SWP_NOZORDER | SWP_NOACTIVATE);
   ::SetWindowPos(canvas.hwnd(), nullptr, 0, top, client.right, std::max(0L, client.bottom - top),
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// The toolbar's height in a client area `width` pixels wide; its buttons put there when `place`.
-int frmEditor::LayOut(int width, bool place) {
-  const int gap = ToPixels(kGap), height = ToPixels(kButtonHeight);
-  // A button as wide as its design, or its caption in the form's font where that is wider.
-  handles::WindowDC screen(nullptr, handles::WindowDC::Area::Client);
-  handles::Selection font(screen.get(), Font());
-  int x = gap, y = gap;
-  for (size_t i = 0; i < buttons_.size(); ++i) {
-    SIZE caption{};
-    const std::wstring text = forms::Widen(captions_[i]);
-    ::GetTextExtentPoint32W(screen.get(), text.c_str(), static_cast<int>(text.size()), &caption);
-    const int buttonWidth = std::max(ToPixels(buttons_[i]->Rect().width), static_cast<int>(caption.cx) + 4 * gap);
-    if (x > gap && x + buttonWidth > width) {
-      x = gap;
-      y += height + gap;
-    }
-    if (place)
-      ::SetWindowPos(buttons_[i]->hwnd(), nullptr, x, y, buttonWidth, height, SWP_NOZORDER | SWP_NOACTIVATE);
-    x += buttonWidth + (i + 1 == toolKeys_.size() ? 3 * gap : gap);  // the tools apart from the commands
-  }
-  return y + height + gap;
-}
-
 void frmEditor::Form_Load() {
-  laidOut_ = LaidOut{};  // new buttons, at no place yet
-  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
-  ::InitCommonControlsEx(&controls);
-  tooltip_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd(), nullptr,
-                               ::GetModuleHandleW(nullptr), nullptr);
-  for (size_t i = 0; i < buttons_.size(); ++i) {
-    std::wstring tip = forms::Widen(tips_[i]);
-    TTTOOLINFOW tool{};
-    tool.cbSize = sizeof tool;
-    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    tool.hwnd = hwnd();
-    tool.uId = reinterpret_cast<UINT_PTR>(buttons_[i]->hwnd());
-    tool.lpszText = tip.data();
-    ::SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-  }
+  laidOut_ = LaidOut{};  // a new toolbar, at no size yet
 }
 
 bool frmEditor::Form_Message(UINT message, WPARAM /*wParam*/, LPARAM lParam, LRESULT& result) {
@@ -491,18 +444,11 @@ void frmEditor::ShowState() {
   if (!Loaded() || !canvas.IsOpen()) return;
   // Called on every pointer move of a drag: only what changed is set, nothing repaints else.
   const char tool = canvas.Interaction().ToolKey();
-  for (size_t i = 0; i < toolKeys_.size(); ++i) {
-    const WPARAM check = toolKeys_[i] == tool ? BST_CHECKED : BST_UNCHECKED;
-    if (static_cast<WPARAM>(::SendMessageW(buttons_[i]->hwnd(), BM_GETCHECK, 0, 0)) != check)
-      ::SendMessageW(buttons_[i]->hwnd(), BM_SETCHECK, check, 0);
-  }
+  for (size_t i = 0; i < toolKeys_.size(); ++i) toolbar.SetChecked(i, toolKeys_[i] == tool);
   editor::Document& document = canvas.Document();
   const bool selected = !document.Selection().empty();
   const bool enabled[] = {document.CanUndo(), document.CanRedo(), selected, selected, selected};
-  for (size_t i = 0; i < std::size(enabled); ++i) {
-    HWND button = buttons_[toolKeys_.size() + i]->hwnd();
-    if ((::IsWindowEnabled(button) != FALSE) != enabled[i]) ::EnableWindow(button, enabled[i]);
-  }
+  for (size_t i = 0; i < std::size(enabled); ++i) toolbar.SetEnabled(toolKeys_.size() + i, enabled[i]);
   const std::wstring title = forms::Widen(std::string(kTitle) + " - " + (name_.empty() ? "" : name_ + " - ") +
                                           std::to_string(document.Width()) + " x " +
                                           std::to_string(document.Height()) + " - " +
@@ -512,10 +458,7 @@ void frmEditor::ShowState() {
   if (title != shown) ::SetWindowTextW(hwnd(), title.c_str());
 }
 
-bool frmEditor::ToolbarFocused() const {
-  const HWND focus = ::GetFocus();
-  return std::any_of(buttons_.begin(), buttons_.end(), [focus](const auto& b) { return b->hwnd() == focus; });
-}
+bool frmEditor::ToolbarFocused() const { return toolbar.hwnd() && ::GetFocus() == toolbar.hwnd(); }
 
 bool frmEditor::Form_KeyPreview(const MSG& msg) {
   if (msg.message != WM_KEYDOWN || !canvas.IsOpen()) return false;
@@ -553,16 +496,18 @@ bool frmEditor::Form_KeyPreview(const MSG& msg) {
     }
   }
   const int step = shift ? 10 : 1;
+  const bool onToolbar = ToolbarFocused();
   switch (key) {
     case VK_ESCAPE:
       if (canvas.Dragging()) canvas.CancelDrag(); else PickTool(0);
       return true;
     case VK_DELETE: Delete(); return true;
-    case VK_RETURN: return !ToolbarFocused() && ApplyCrop();  // a focused button takes its Enter
-    case VK_LEFT: Nudge(-step, 0); return true;
-    case VK_RIGHT: Nudge(step, 0); return true;
-    case VK_UP: Nudge(0, -step); return true;
-    case VK_DOWN: Nudge(0, step); return true;
+    case VK_RETURN: return !onToolbar && ApplyCrop();  // a focused button takes its Enter
+    // The arrows move among the toolbar's buttons while it has the keys.
+    case VK_LEFT: if (onToolbar) return false; Nudge(-step, 0); return true;
+    case VK_RIGHT: if (onToolbar) return false; Nudge(step, 0); return true;
+    case VK_UP: if (onToolbar) return false; Nudge(0, -step); return true;
+    case VK_DOWN: if (onToolbar) return false; Nudge(0, step); return true;
     case VK_OEM_4: Restyle([](editor::Style& s) { s.width = NextWidth(s.width, false); }); return true;
     case VK_OEM_6: Restyle([](editor::Style& s) { s.width = NextWidth(s.width, true); }); return true;
     case VK_PRIOR: Restack(true); return true;

@@ -12,8 +12,8 @@
 
 #include "editor/style.h"
 #include "editorwindow/editorcanvas.h"
-#include "forms/buttons.h"
 #include "forms/form.h"
+#include "forms/toolbar.h"
 #include "picture/picture.h"
 
 class frmEditor : public forms::Form {
@@ -55,6 +55,7 @@ class frmEditor : public forms::Form {
   // Closes without a question (the program ends where no one can be asked).
   void Discard();
 
+  forms::Toolbar toolbar{*this, forms::ToolbarDesign{0}};
   EditorCanvas canvas{*this, {0, 0, 1500, 1500}, 100};
 
  private:
@@ -72,7 +73,7 @@ class frmEditor : public forms::Form {
   bool Form_KeyPreview(const MSG& msg) override;
   bool Form_Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
-  void AddButton(const char* caption, const std::string& tip, const std::string& key, DWORD style,
+  void AddButton(const char* caption, const std::string& tip, const std::string& key, bool tool,
                  std::function<void()> run);
   bool ToolbarFocused() const;
   void PickTool(char key);
@@ -94,16 +95,12 @@ class frmEditor : public forms::Form {
   void ZoomStep(bool in);
   RECT PlaceOn(HMONITOR monitor, SIZE picture);
   void MoveTo(const RECT& place);
-  int LayOut(int width, bool place);
 
   Source source_ = Source::NewCapture;
   std::string name_;
   bool everSaved_ = false;
   bool discarding_ = false;
-  std::vector<std::unique_ptr<forms::ButtonBase>> buttons_;
-  std::vector<std::string> captions_, tips_;
   std::vector<char> toolKeys_;  // the tool of each of the first buttons (0: Select)
-  HWND tooltip_ = nullptr;      // the buttons' tooltips; goes with the form's window
   struct LaidOut {
     LONG width = -1, height = -1;
     int dpi = 0;

@@ -34,9 +34,9 @@ bool IsSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CH
 class ClientObject final : public IAccessible {
  public:
   ClientObject(HWND window, handles::ComPtr<IAccessible> standard, Describe describe,
-               std::function<void()> action)
+               std::function<void()> action, AccessibleElements elements)
       : window_(window), standard_(std::move(standard)), describe_(std::move(describe)),
-        action_(std::move(action)) {}
+        action_(std::move(action)), elements_(std::move(elements)) {}
 
   // IUnknown
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
@@ -70,9 +70,10 @@ class ClientObject final : public IAccessible {
     return E_NOTIMPL;
   }
 
-  // IAccessible: the object itself is CHILDID_SELF; its children are the client objects of
-  // its child windows, so that a reader walks the window's controls straight down (the
-  // window objects between, as the system has them, answer little under Wine).
+  // IAccessible: the object itself is CHILDID_SELF; its children are its elements where it has
+  // them, else the client objects of its child windows, so that a reader walks the window's
+  // controls straight down (the window objects between, as the system has them, answer little
+  // under Wine).
   HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override {
     if (!parent) return E_POINTER;
     *parent = nullptr;
@@ -84,12 +85,18 @@ class ClientObject final : public IAccessible {
   }
   HRESULT STDMETHODCALLTYPE get_accChildCount(long* count) override {
     if (!count) return E_POINTER;
-    *count = static_cast<long>(ChildWindows().size());
+    *count = elements_.describe ? static_cast<long>(Elements().size()) : static_cast<long>(ChildWindows().size());
     return Alive() ? S_OK : CO_E_OBJNOTCONNECTED;
   }
   HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** out) override {
     if (!out) return E_POINTER;
     *out = nullptr;
+    if (elements_.describe) {  // simple elements, which have no object of their own
+      AccessibleDescription about;
+      long element = -1;
+      const HRESULT found = Find(child, about, element);
+      return found != S_OK ? found : element < 0 ? E_INVALIDARG : S_FALSE;
+    }
     std::vector<HWND> windows = ChildWindows();
     if (child.vt != VT_I4 || child.lVal < 1 || child.lVal > static_cast<long>(windows.size())) return E_INVALIDARG;
     return ::AccessibleObjectFromWindow(windows[static_cast<size_t>(child.lVal - 1)], static_cast<DWORD>(OBJID_CLIENT),
@@ -108,23 +115,24 @@ class ClientObject final : public IAccessible {
   HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
     if (!role) return E_POINTER;
     ::VariantInit(role);
-    if (!IsSelf(child)) return E_INVALIDARG;
-    if (!Alive()) return CO_E_OBJNOTCONNECTED;
+    AccessibleDescription about;
+    long element = -1;
+    if (const HRESULT found = Find(child, about, element); found != S_OK) return found;
     role->vt = VT_I4;
-    role->lVal = describe_().role;
+    role->lVal = about.role;
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
     if (!state) return E_POINTER;
     ::VariantInit(state);
-    if (!IsSelf(child)) return E_INVALIDARG;
-    if (!Alive()) return CO_E_OBJNOTCONNECTED;
+    AccessibleDescription about;
+    long element = -1;
+    if (const HRESULT found = Find(child, about, element); found != S_OK) return found;
     long bits = 0;
     if (!::IsWindowVisible(window_)) bits |= STATE_SYSTEM_INVISIBLE;
-    if (!::IsWindowEnabled(window_)) bits |= STATE_SYSTEM_UNAVAILABLE;
-    const AccessibleDescription about = describe_();
+    if (!::IsWindowEnabled(window_) || about.unavailable) bits |= STATE_SYSTEM_UNAVAILABLE;
     if (about.focusable) bits |= STATE_SYSTEM_FOCUSABLE;
-    if (::GetFocus() == window_) bits |= STATE_SYSTEM_FOCUSED;
+    if (::GetFocus() == window_ && (element < 0 || about.focused)) bits |= STATE_SYSTEM_FOCUSED;
     if (about.checked) bits |= STATE_SYSTEM_CHECKED;
     state->vt = VT_I4;
     state->lVal = bits;
@@ -146,6 +154,9 @@ class ClientObject final : public IAccessible {
     if (::GetFocus() != window_) return S_FALSE;
     focus->vt = VT_I4;
     focus->lVal = CHILDID_SELF;
+    const std::vector<AccessibleDescription> elements = Elements();
+    for (size_t i = 0; i < elements.size(); ++i)
+      if (elements[i].focused) focus->lVal = static_cast<long>(i + 1);
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* selection) override {
@@ -166,11 +177,12 @@ class ClientObject final : public IAccessible {
   HRESULT STDMETHODCALLTYPE accLocation(long* left, long* top, long* width, long* height,
                                         VARIANT child) override {
     if (!left || !top || !width || !height) return E_POINTER;
-    if (!IsSelf(child)) return E_INVALIDARG;
-    if (!Alive()) return CO_E_OBJNOTCONNECTED;
-    // The client area on the screen.
-    RECT r{};
-    ::GetClientRect(window_, &r);
+    AccessibleDescription about;
+    long element = -1;
+    if (const HRESULT found = Find(child, about, element); found != S_OK) return found;
+    // The client area, or the element's place in it, on the screen.
+    RECT r = about.place;
+    if (element < 0) ::GetClientRect(window_, &r);
     ::MapWindowPoints(window_, nullptr, reinterpret_cast<POINT*>(&r), 2);
     *left = r.left;
     *top = r.top;
@@ -182,6 +194,23 @@ class ClientObject final : public IAccessible {
     if (!end) return E_POINTER;
     ::VariantInit(end);
     if (!Alive()) return CO_E_OBJNOTCONNECTED;
+    const bool self = IsSelf(start);
+    if (elements_.describe && (!self || direction == NAVDIR_FIRSTCHILD || direction == NAVDIR_LASTCHILD)) {
+      // Among the elements: the first and last from the object, the next and previous from one.
+      const long count = static_cast<long>(Elements().size());
+      if (!self && (start.vt != VT_I4 || start.lVal < 1 || start.lVal > count)) return E_INVALIDARG;
+      long id = 0;
+      if (direction == NAVDIR_FIRSTCHILD || direction == NAVDIR_LASTCHILD) {
+        if (!self) return S_FALSE;  // an element holds none
+        id = direction == NAVDIR_FIRSTCHILD ? 1 : count;
+      } else if (direction == NAVDIR_NEXT || direction == NAVDIR_PREVIOUS) {
+        id = start.lVal + (direction == NAVDIR_NEXT ? 1 : -1);
+      }
+      if (id < 1 || id > count) return S_FALSE;
+      end->vt = VT_I4;
+      end->lVal = id;
+      return S_OK;
+    }
     return standard_ ? standard_->accNavigate(direction, start, end) : DISP_E_MEMBERNOTFOUND;
   }
   HRESULT STDMETHODCALLTYPE accHitTest(long x, long y, VARIANT* child) override {
@@ -191,6 +220,16 @@ class ClientObject final : public IAccessible {
     RECT r{};
     ::GetWindowRect(window_, &r);
     if (!::PtInRect(&r, POINT{x, y})) return S_FALSE;
+    child->vt = VT_I4;
+    child->lVal = CHILDID_SELF;
+    if (elements_.describe) {
+      POINT at{x, y};
+      ::ScreenToClient(window_, &at);
+      const std::vector<AccessibleDescription> elements = Elements();
+      for (size_t i = 0; i < elements.size(); ++i)
+        if (::PtInRect(&elements[i].place, at)) child->lVal = static_cast<long>(i + 1);
+      return S_OK;
+    }
     std::vector<HWND> windows = ChildWindows();
     for (size_t i = 0; i < windows.size(); ++i) {
       ::GetWindowRect(windows[i], &r);
@@ -198,19 +237,27 @@ class ClientObject final : public IAccessible {
       IDispatch* inner = nullptr;
       HRESULT found = ::AccessibleObjectFromWindow(windows[i], static_cast<DWORD>(OBJID_CLIENT), __uuidof(IDispatch),
                                                    reinterpret_cast<void**>(&inner));
-      if (FAILED(found) || !inner) return found;
+      if (FAILED(found) || !inner) {
+        ::VariantInit(child);
+        return found;
+      }
       child->vt = VT_DISPATCH;
       child->pdispVal = inner;  // the caller's reference
       return S_OK;
     }
-    child->vt = VT_I4;
-    child->lVal = CHILDID_SELF;
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
-    if (!IsSelf(child)) return E_INVALIDARG;
-    if (!Alive()) return CO_E_OBJNOTCONNECTED;
-    if (!action_ || !::IsWindowEnabled(window_)) return DISP_E_MEMBERNOTFOUND;
+    AccessibleDescription about;
+    long element = -1;
+    if (const HRESULT found = Find(child, about, element); found != S_OK) return found;
+    if (!::IsWindowEnabled(window_) || about.unavailable) return DISP_E_MEMBERNOTFOUND;
+    if (element >= 0) {
+      if (!elements_.action) return DISP_E_MEMBERNOTFOUND;
+      elements_.action(static_cast<size_t>(element));
+      return S_OK;
+    }
+    if (!action_) return DISP_E_MEMBERNOTFOUND;
     action_();
     return S_OK;
   }
@@ -232,12 +279,33 @@ class ClientObject final : public IAccessible {
     return windows;
   }
 
+  std::vector<AccessibleDescription> Elements() const {
+    return elements_.describe && Alive() ? elements_.describe() : std::vector<AccessibleDescription>{};
+  }
+
+  // What `child` is: the object itself (`element` -1) or the element at index `element`;
+  // E_INVALIDARG for a child it does not have.
+  HRESULT Find(const VARIANT& child, AccessibleDescription& about, long& element) const {
+    if (!Alive()) return CO_E_OBJNOTCONNECTED;
+    element = -1;
+    if (IsSelf(child)) {
+      about = describe_();
+      return S_OK;
+    }
+    std::vector<AccessibleDescription> elements = Elements();
+    if (child.vt != VT_I4 || child.lVal < 1 || child.lVal > static_cast<long>(elements.size())) return E_INVALIDARG;
+    element = child.lVal - 1;
+    about = std::move(elements[static_cast<size_t>(element)]);
+    return S_OK;
+  }
+
   HRESULT Text(const VARIANT& child, BSTR* out, std::string AccessibleDescription::*field) const {
     if (!out) return E_POINTER;
     *out = nullptr;
-    if (!IsSelf(child)) return E_INVALIDARG;
-    if (!Alive()) return CO_E_OBJNOTCONNECTED;
-    return Answer(describe_().*field, out);
+    AccessibleDescription about;
+    long element = -1;
+    if (const HRESULT found = Find(child, about, element); found != S_OK) return found;
+    return Answer(about.*field, out);
   }
 
   LONG references_ = 1;
@@ -245,6 +313,7 @@ class ClientObject final : public IAccessible {
   handles::ComPtr<IAccessible> standard_;
   Describe describe_;
   std::function<void()> action_;
+  AccessibleElements elements_;
 };
 #if defined(__GNUC__)
 #pragma GCC diagnostic pop
@@ -271,7 +340,7 @@ char AccessKeyOf(const char* caption) {
 }
 
 LRESULT AnswerGetObject(HWND window, WPARAM wParam, LPARAM lParam, Describe describe,
-                        std::function<void()> action) {
+                        std::function<void()> action, AccessibleElements elements) {
   // The object id arrives in the low 32 bits, sign and all.
   if (static_cast<LONG>(lParam) != OBJID_CLIENT) return 0;
   // The system's object where there is one (64-bit Wine 8 answers E_NOINTERFACE): ours
@@ -281,7 +350,8 @@ LRESULT AnswerGetObject(HWND window, WPARAM wParam, LPARAM lParam, Describe desc
                                          reinterpret_cast<void**>(standard.put()))))
     standard.reset();
   handles::ComPtr<IAccessible> object;
-  *object.put() = new ClientObject(window, std::move(standard), std::move(describe), std::move(action));
+  *object.put() = new ClientObject(window, std::move(standard), std::move(describe), std::move(action),
+                                    std::move(elements));
   // The answer holds a reference of its own.
   LRESULT answer = ::LresultFromObject(__uuidof(IAccessible), wParam, object.get());
   return answer < 0 ? 0 : answer;

@@ -1,6 +1,5 @@
 #include "forms/buttons.h"
 
-#include <utility>
 
 #include "forms/accessible.h"
 #include "forms/app.h"
@@ -67,19 +66,13 @@ LRESULT ButtonBase::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return code;
     }
     case WM_KEYDOWN:
-    case WM_KEYUP: {
-      const bool previous = std::exchange(byKeyboard_, true);
-      LRESULT result = 0;
-      if (message == WM_KEYDOWN && wParam == VK_RETURN && PushLike()) {
+      if (wParam == VK_RETURN && PushLike()) {
         if (!(lParam & (1 << 30))) OnCommand(BN_CLICKED);  // once per press, not per repeat
-      } else {
-        result = Standard(window, message, wParam, lParam);  // Space clicks when let go
+        return 0;
       }
-      byKeyboard_ = previous;
-      return result;
-    }
+      break;  // Space clicks when let go
     case BM_SETCHECK: {
-      // A change of the tick or of the toolbar button held down is announced.
+      // A change of the tick or of a push-like button held down is announced.
       const LRESULT before = Standard(window, BM_GETCHECK, 0, 0);
       const LRESULT result = Standard(window, message, wParam, lParam);
       if (Standard(window, BM_GETCHECK, 0, 0) != before)
@@ -111,12 +104,8 @@ AccessibleDescription ButtonBase::AccessibleInfo() const {
   about.checked = ::SendMessageW(hwnd_, BM_GETCHECK, 0, 0) == BST_CHECKED;
   about.role = PushLike() ? ROLE_SYSTEM_PUSHBUTTON : radio ? ROLE_SYSTEM_RADIOBUTTON : ROLE_SYSTEM_CHECKBUTTON;
   const std::string caption = WindowText(hwnd_);
-  about.name = AccessibleName.empty() ? WithoutAccessMark(caption.c_str()) : AccessibleName;
-  if (!Shortcut.empty()) {
-    about.shortcut = Shortcut;
-  } else if (char key = AccessKeyOf(caption.c_str())) {
-    about.shortcut = std::string("Alt+") + key;
-  }
+  about.name = WithoutAccessMark(caption.c_str());
+  if (char key = AccessKeyOf(caption.c_str())) about.shortcut = std::string("Alt+") + key;
   about.defaultAction = PushLike() ? "Press" : (about.checked && !radio) ? "Uncheck" : "Check";
   about.focusable = true;
   return about;

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <functional>
-#include <string>
 
 #include "forms/accessible.h"
 #include "forms/control.h"
@@ -29,11 +28,6 @@ class ButtonBase : public Windowed {
   void OnCommand(WORD code) override;
 
   std::function<void()> Click;
-  // What a screen reader reads as its name and shortcut; by default the caption without its
-  // "&", and Alt with the letter after it.
-  std::string AccessibleName, Shortcut;
-  // Whether the click being run came from the keyboard (Space or Enter on the button).
-  bool ClickedByKeyboard() const { return byKeyboard_; }
 
  protected:
   ButtonDesign design_;
@@ -45,7 +39,6 @@ class ButtonBase : public Windowed {
   AccessibleDescription AccessibleInfo() const;
 
   DWORD style_;
-  bool byKeyboard_ = false;
 };
 
 class CheckBox : public ButtonBase {

@@ -85,6 +85,12 @@ class Windowed : public Control {
   virtual void OnCommand(WORD /*code*/) {}
   // Whether Tab stops here now (an option group is entered at its selected button).
   virtual bool TakesTabStop() const { return true; }
+  // A control that holds several stops itself (a toolbar's buttons): Tab moves the keyboard on
+  // to its next stop (Shift+Tab to its previous) and answers true; from its last (first) stop
+  // it answers false, and the form goes on to the next control.
+  virtual bool TabWithin(bool /*back*/) { return false; }
+  // Entered by Tab from another control: the keyboard to its first stop (its last going back).
+  virtual void TabInto(bool /*back*/) {}
   virtual bool IsDefaultButton() const { return false; }
   virtual bool IsCancelButton() const { return false; }
   // Alt and `key` pressed: runs what the key stands for here, answering whether it did.

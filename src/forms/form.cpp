@@ -358,13 +358,13 @@ void Form::PopupMenu(const MenuItem& menu) {
   ::PostMessageA(hwnd_, WM_NULL, 0, 0);
 }
 
-std::vector<HWND> Form::TabStops() {
-  std::vector<HWND> stops;
-  for (const Windowed* control : InTabOrder(*this)) {
+std::vector<Windowed*> Form::TabStops() {
+  std::vector<Windowed*> stops;
+  for (Windowed* control : InTabOrder(*this)) {
     HWND w = control->hwnd();
     if (w && ::IsWindowVisible(w) && ::IsWindowEnabled(w) &&
         (::GetWindowLongA(w, GWL_STYLE) & WS_TABSTOP) && control->TakesTabStop())
-      stops.push_back(w);
+      stops.push_back(control);
   }
   return stops;
 }
@@ -373,11 +373,13 @@ bool Form::HandleTabKey(const MSG& msg) {
   if (msg.message != WM_KEYDOWN || msg.wParam != VK_TAB || ::GetKeyState(VK_CONTROL) < 0 ||
       ::GetKeyState(VK_MENU) < 0)
     return false;
-  std::vector<HWND> stops = TabStops();
+  std::vector<Windowed*> stops = TabStops();
   if (stops.empty()) return true;
   bool back = ::GetKeyState(VK_SHIFT) < 0;
   HWND focus = ::GetFocus();
-  auto at = std::find(stops.begin(), stops.end(), focus);
+  auto at = std::find_if(stops.begin(), stops.end(), [focus](const Windowed* c) { return c->hwnd() == focus; });
+  ShowKeyboardCues();
+  if (at != stops.end() && (*at)->TabWithin(back)) return true;
   size_t count = stops.size(), index;
   if (at == stops.end()) {
     index = back ? count - 1 : 0;
@@ -385,11 +387,12 @@ bool Form::HandleTabKey(const MSG& msg) {
     size_t current = static_cast<size_t>(at - stops.begin());
     index = back ? (current + count - 1) % count : (current + 1) % count;
   }
-  ShowKeyboardCues();
-  ::SetFocus(stops[index]);
+  HWND next = stops[index]->hwnd();
+  stops[index]->TabInto(back);
+  ::SetFocus(next);
   char windowClass[16] = {};
-  ::GetClassNameA(stops[index], windowClass, sizeof windowClass);
-  if (lstrcmpiA(windowClass, "Edit") == 0) ::SendMessageA(stops[index], EM_SETSEL, 0, -1);
+  ::GetClassNameA(next, windowClass, sizeof windowClass);
+  if (lstrcmpiA(windowClass, "Edit") == 0) ::SendMessageA(next, EM_SETSEL, 0, -1);
   return true;
 }
 
@@ -468,8 +471,8 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (!HIWORD(wParam)) {  // not minimised
         HWND target = lastFocus_ && ::IsChild(hwnd_, lastFocus_) ? lastFocus_ : nullptr;
         if (!target) {
-          std::vector<HWND> stops = TabStops();
-          target = stops.empty() ? hwnd_ : stops.front();
+          std::vector<Windowed*> stops = TabStops();
+          target = stops.empty() ? hwnd_ : stops.front()->hwnd();
         }
         ::SetFocus(target);
       }

@@ -131,7 +131,7 @@ class Form : public Container {
   void ForgetWindows(Container& container);
   void WindowDestroyed();
   bool OnMenuCommand(UINT id);
-  std::vector<HWND> TabStops();
+  std::vector<Windowed*> TabStops();
   void ShowKeyboardCues();
   const MenuItem* FindMenuItem(const std::vector<MenuItem*>& items, UINT id) const;
 

@@ -1,6 +1,7 @@
 #include "support/accessible.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "forms/app.h"
 
@@ -8,10 +9,10 @@ namespace testing_support {
 
 namespace {
 
-std::string Text(HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*), IAccessible* object) {
+std::string Text(HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*), IAccessible* object, long child) {
   VARIANT self;
   self.vt = VT_I4;
-  self.lVal = CHILDID_SELF;
+  self.lVal = child;
   BSTR text = nullptr;
   std::string result;
   if ((object->*get)(self, &text) == S_OK && text) result = forms::Narrow(text);
@@ -19,22 +20,22 @@ std::string Text(HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*), 
   return result;
 }
 
-std::vector<HWND> events;
-void CALLBACK Record(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG, DWORD, DWORD) {
-  if (object == OBJID_CLIENT) events.push_back(window);
+std::vector<std::pair<HWND, long>> events;
+void CALLBACK Record(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD, DWORD) {
+  if (object == OBJID_CLIENT) events.emplace_back(window, child);
 }
 
 }  // namespace
 
-Read ReadObject(IAccessible* object) {
+Read ReadObject(IAccessible* object, long child) {
   Read read;
-  read.name = Text(&IAccessible::get_accName, object);
-  read.description = Text(&IAccessible::get_accDescription, object);
-  read.shortcut = Text(&IAccessible::get_accKeyboardShortcut, object);
-  read.action = Text(&IAccessible::get_accDefaultAction, object);
+  read.name = Text(&IAccessible::get_accName, object, child);
+  read.description = Text(&IAccessible::get_accDescription, object, child);
+  read.shortcut = Text(&IAccessible::get_accKeyboardShortcut, object, child);
+  read.action = Text(&IAccessible::get_accDefaultAction, object, child);
   VARIANT self, value;
   self.vt = VT_I4;
-  self.lVal = CHILDID_SELF;
+  self.lVal = child;
   ::VariantInit(&value);
   if (object->get_accRole(self, &value) == S_OK && value.vt == VT_I4) read.role = value.lVal;
   ::VariantClear(&value);
@@ -64,6 +65,8 @@ void Walk(IAccessible* object, std::vector<Read>& out, int depth) {
         out.push_back(ReadObject(inner.get()));
         Walk(inner.get(), out, depth + 1);
       }
+    } else if (child.vt == VT_I4) {  // a simple element, read through its parent
+      out.push_back(ReadObject(object, child.lVal));
     }
     ::VariantClear(&child);
   }
@@ -76,6 +79,8 @@ EventHook::EventHook(DWORD event)
 
 EventHook::~EventHook() { ::UnhookWinEvent(hook_); }
 
-bool EventHook::Saw(HWND window) const { return std::find(events.begin(), events.end(), window) != events.end(); }
+bool EventHook::Saw(HWND window, long child) const {
+  return std::find(events.begin(), events.end(), std::make_pair(window, child)) != events.end();
+}
 
 }  // namespace testing_support

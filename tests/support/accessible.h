@@ -18,19 +18,21 @@ struct Read {
   long role = 0, state = 0;
 };
 
-Read ReadObject(IAccessible* object);
+// The object itself, or its simple element `child` (1..n).
+Read ReadObject(IAccessible* object, long child = CHILDID_SELF);
 handles::ComPtr<IAccessible> ClientObject(HWND window);
-// Every object under `object`, depth first, as a reader walks a window.
+// Every object and simple element under `object`, depth first, as a reader walks a window.
 void Walk(IAccessible* object, std::vector<Read>& out, int depth = 0);
 
-// The windows of this process that raised `event` for their client area while it lives.
+// The windows of this process that raised `event` for their client area (or an element of it)
+// while it lives.
 class EventHook {
  public:
   explicit EventHook(DWORD event);
   ~EventHook();
   EventHook(const EventHook&) = delete;
   EventHook& operator=(const EventHook&) = delete;
-  bool Saw(HWND window) const;
+  bool Saw(HWND window, long child = CHILDID_SELF) const;
 
  private:
   HWINEVENTHOOK hook_;
