@@ -17,6 +17,7 @@
 #include "editor/toolbox.h"
 #include "editorwindow/frmEditor.h"
 #include "forms/app.h"
+#include "forms/container.h"
 #include "mainwindow/frmMain.h"
 #include "options/modOptions.h"
 #include "picture/clipboard.h"
@@ -1110,4 +1111,46 @@ TEST_F(EditorWindow, AltF4AsksAndTheQuestionAnswersByKeys) {
     EXPECT_EQ(editor.Loaded(), c.open);
     EXPECT_EQ(saved.size(), c.saves);
   }
+}
+
+// A repaint's areas: a thin mark's boxes before and after a move overlap in steps, which the
+// update region holds as many slivers; they come as about a box each, holding little more than
+// the slivers, while an area far away stays apart. Every invalidated pixel is in an area.
+TEST(RepaintAreas, BoxesMovedALittleComeAsAboutOneAreaEachAndOneFarAwayStaysApart) {
+  handles::UniqueHandle<HWND, ::DestroyWindow> window(::CreateWindowExA(
+      WS_EX_TOOLWINDOW, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 600, 400, nullptr, nullptr, nullptr, nullptr));
+  ASSERT_TRUE(window);
+  ::ValidateRect(window.get(), nullptr);
+  constexpr size_t kBoxes = 16;
+  std::vector<RECT> boxes;
+  for (int i = 0; i < static_cast<int>(kBoxes); ++i)
+    for (int moved : {0, 1}) boxes.push_back(RECT{20 + 30 * i + 3 * moved, 20 + 12 * i + 2 * moved, 70 + 30 * i + 3 * moved, 45 + 12 * i + 2 * moved});
+  const RECT apart{560, 360, 590, 380};
+  boxes.push_back(apart);
+  handles::UniqueHandle<HRGN, ::DeleteObject> region(::CreateRectRgn(0, 0, 0, 0));
+  for (const RECT& box : boxes) {
+    ::InvalidateRect(window.get(), &box, FALSE);
+    handles::UniqueHandle<HRGN, ::DeleteObject> piece(::CreateRectRgnIndirect(&box));
+    ::CombineRgn(region.get(), region.get(), piece.get(), RGN_OR);
+  }
+  std::vector<char> data(::GetRegionData(region.get(), 0, nullptr));
+  ASSERT_TRUE(::GetRegionData(region.get(), static_cast<DWORD>(data.size()), reinterpret_cast<RGNDATA*>(data.data())));
+  EXPECT_GT(reinterpret_cast<RGNDATA*>(data.data())->rdh.nCount, 2 * kBoxes) << "the region has no slivers to join";
+
+  const std::vector<RECT> areas = forms::UpdateAreas(window.get(), 512);
+  ::ValidateRect(window.get(), nullptr);
+  EXPECT_LE(areas.size(), kBoxes + 1);
+  EXPECT_TRUE(std::any_of(areas.begin(), areas.end(), [&apart](const RECT& a) { return ::EqualRect(&a, &apart); }))
+      << "the far box was joined to the others";
+  long long painted = 0, invalid = 0;
+  for (const RECT& area : areas) painted += static_cast<long long>(area.right - area.left) * (area.bottom - area.top);
+  for (int y = 0; y < 400; ++y)
+    for (int x = 0; x < 600; ++x) {
+      if (!::PtInRegion(region.get(), x, y)) continue;
+      ++invalid;
+      const POINT at{x, y};
+      ASSERT_TRUE(std::any_of(areas.begin(), areas.end(), [&at](const RECT& a) { return ::PtInRect(&a, at); }))
+          << x << ", " << y << " is in no area";
+    }
+  EXPECT_LE(painted, invalid * 3 / 2) << "the areas hold far more than was invalidated";
 }

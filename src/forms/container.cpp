@@ -4,10 +4,49 @@
 #include "forms/form.h"
 #include "handles/handle.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
 namespace forms {
+
+namespace {
+
+long long PixelCount(const RECT& r) {
+  return static_cast<long long>(r.right - r.left) * static_cast<long long>(r.bottom - r.top);
+}
+
+// A region's rectangles (in bands from the top) with those near each other as the box around
+// them, where they fill most of it: boxes along a slanted line make a staircase of slivers,
+// each of which would cost a repaint of its own. Painting a box paints only its part in the
+// region (the paint is clipped to it).
+std::vector<RECT> Merged(const RECT* rects, size_t count) {
+  constexpr size_t kLookBack = 4;        // the areas before that a rectangle may join
+  constexpr long long kSlack = 32 * 32;  // pixels a box may hold beyond 5/4 of its rectangles'
+  std::vector<RECT> areas;
+  std::vector<long long> covered;  // each area's pixels in the region
+  for (size_t i = 0; i < count; ++i) {
+    const RECT& r = rects[i];
+    bool joined = false;
+    for (size_t back = 0; back < std::min(kLookBack, areas.size()) && !joined; ++back) {
+      const size_t at = areas.size() - 1 - back;
+      RECT box{};
+      ::UnionRect(&box, &areas[at], &r);
+      if (PixelCount(box) * 4 <= (covered[at] + PixelCount(r)) * 5 + kSlack) {
+        areas[at] = box;
+        covered[at] += PixelCount(r);
+        joined = true;
+      }
+    }
+    if (!joined) {
+      areas.push_back(r);
+      covered.push_back(PixelCount(r));
+    }
+  }
+  return areas;
+}
+
+}  // namespace
 
 std::vector<RECT> UpdateAreas(HWND window, size_t most) {
   std::vector<RECT> areas;
@@ -18,7 +57,7 @@ std::vector<RECT> UpdateAreas(HWND window, size_t most) {
   if (!data.empty() && ::GetRegionData(update.get(), static_cast<DWORD>(data.size()), region) &&
       region->rdh.nCount <= most) {
     const RECT* rects = reinterpret_cast<const RECT*>(region->Buffer);
-    areas.assign(rects, rects + region->rdh.nCount);
+    areas = Merged(rects, region->rdh.nCount);
   }
   return areas;
 }

@@ -62,8 +62,9 @@ class Container {
 };
 
 // Before BeginPaint: the rectangles of `window`'s update region when it is made of several
-// (thin strips, an outline that moved), at most `most` of them; none when it is one
-// rectangle or too many, and the paint's own area is what to paint.
+// (thin strips, an outline that moved), at most `most` of them, those near each other that
+// fill most of the box around them as that box; none when it is one rectangle or too many,
+// and the paint's own area is what to paint.
 std::vector<RECT> UpdateAreas(HWND window, size_t most);
 
 // Puts what the thread drew into `window` so far on the screen now. Where windows are drawn
