@@ -47,13 +47,14 @@ void EditorCanvas::Create() {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.style = CS_DBLCLKS;
-    windowClass.lpfnWndProc = WindowProcedure;
+    windowClass.lpfnWndProc = &Windowed::OwnClassProcedure;
     windowClass.hInstance = ::GetModuleHandleW(nullptr);
     windowClass.lpszClassName = kClass;
     return ::RegisterClassExW(&windowClass) != 0;
   }();
   (void)registered;
-  CreateChild("PictorelEditorCanvas", "", WS_HSCROLL | WS_VSCROLL | WS_TABSTOP, 0, this);
+  CreateChild("PictorelEditorCanvas", "", WS_HSCROLL | WS_VSCROLL | WS_TABSTOP, 0,
+              static_cast<Windowed*>(this));
   Relayout();
 }
 
@@ -279,17 +280,6 @@ void EditorCanvas::CancelDrag() {
   interaction_->Cancel();
   if (::GetCapture() == hwnd_) ::ReleaseCapture();
   ShowChanges();
-}
-
-LRESULT CALLBACK EditorCanvas::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* self = static_cast<EditorCanvas*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-    ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    self->hwnd_ = window;
-  }
-  auto* self = reinterpret_cast<EditorCanvas*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (!self || self->hwnd_ != window) return ::DefWindowProcW(window, message, wParam, lParam);
-  return self->HandleMessage(message, wParam, lParam);
 }
 
 LRESULT EditorCanvas::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

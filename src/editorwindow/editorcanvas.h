@@ -68,8 +68,7 @@ class EditorCanvas : public forms::Windowed {
   std::function<void()> Changed;
 
  private:
-  static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   // Pixels of the picture: `pixels`' top left is the picture's point `at`.
   struct Source {
     editor::draw::Surface pixels;

@@ -37,26 +37,14 @@ void Command::Create() {
   static const bool registered = [] {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = &Command::Procedure;
+    wc.lpfnWndProc = &Windowed::OwnClassProcedure;
     wc.hInstance = ::GetModuleHandleW(nullptr);
     wc.hCursor = ::LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
     wc.lpszClassName = L"PictorelCommand";
     return ::RegisterClassExW(&wc) != 0;
   }();
   (void)registered;
-  CreateChild("PictorelCommand", design_.caption, WS_TABSTOP, 0, this);
-}
-
-LRESULT CALLBACK Command::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* self = static_cast<Command*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-    ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    self->hwnd_ = window;
-  }
-  auto* self = reinterpret_cast<Command*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (message == WM_NCDESTROY) ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-  if (!self || message == WM_NCDESTROY) return ::DefWindowProcW(window, message, wParam, lParam);
-  return self->HandleMessage(message, wParam, lParam);
+  CreateChild("PictorelCommand", design_.caption, WS_TABSTOP, 0, static_cast<Windowed*>(this));
 }
 
 std::string Command::Name() const { return WithoutAccessMark(design_.caption); }

@@ -56,8 +56,7 @@ class Command : public Windowed {
   std::function<void()> Click;
 
  private:
-  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   void Paint(HDC dc, const RECT& client) const;
   void PaintFace(HDC dc, const RECT& client, const ButtonFace& face) const;
   HFONT CaptionFont() const;

@@ -49,6 +49,22 @@ HWND Windowed::CreateChild(const char* windowClass, const char* text, DWORD styl
   return hwnd_;
 }
 
+LRESULT CALLBACK Windowed::OwnClassProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* self = static_cast<Windowed*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    self->hwnd_ = window;
+  }
+  auto* self = reinterpret_cast<Windowed*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (message == WM_NCDESTROY) ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+  if (!self || self->hwnd_ != window || message == WM_NCDESTROY) return ::DefWindowProcW(window, message, wParam, lParam);
+  return self->HandleMessage(message, wParam, lParam);
+}
+
+LRESULT Windowed::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  return ::DefWindowProcW(hwnd_, message, wParam, lParam);
+}
+
 void Windowed::Place() {
   if (!hwnd_) return;
   RECT r = PixelRect();

@@ -99,6 +99,11 @@ class Windowed : public Control {
  protected:
   HWND CreateChild(const char* windowClass, const char* text, DWORD style, DWORD exStyle = 0,
                    void* param = nullptr);
+  // For a control whose window is of a class of its own: registered with this procedure and
+  // made with `static_cast<Windowed*>(this)` as CreateChild's `param`, it gets its window's
+  // messages here from WM_NCCREATE until WM_NCDESTROY.
+  static LRESULT CALLBACK OwnClassProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void OnVisibleChanged() override;
 
   HWND hwnd_ = nullptr;

@@ -51,7 +51,7 @@ void Toolbar::Create() {
     ::InitCommonControlsEx(&controls);
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = &Toolbar::Procedure;
+    wc.lpfnWndProc = &Windowed::OwnClassProcedure;
     wc.hInstance = ::GetModuleHandleW(nullptr);
     wc.hCursor = ::LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
     wc.lpszClassName = L"PictorelToolbar";
@@ -62,7 +62,7 @@ void Toolbar::Create() {
   pressed_ = hot_ = buttons_.size();
   pressedShows_ = spaceHeld_ = false;
   for (Button& button : buttons_) button.place = RECT{};
-  CreateChild("PictorelToolbar", design_.name, WS_TABSTOP, 0, this);
+  CreateChild("PictorelToolbar", design_.name, WS_TABSTOP, 0, static_cast<Windowed*>(this));
   if (!hwnd_) return;
   theme_.reset(::OpenThemeData(hwnd_, L"BUTTON"));
   // One tooltip for the bar, a tool for each button's rectangle (set at each layout).
@@ -79,18 +79,6 @@ void Toolbar::Create() {
     tool.lpszText = tip.data();
     ::SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
   }
-}
-
-LRESULT CALLBACK Toolbar::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* self = static_cast<Toolbar*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-    ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    self->hwnd_ = window;
-  }
-  auto* self = reinterpret_cast<Toolbar*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (message == WM_NCDESTROY) ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-  if (!self || message == WM_NCDESTROY) return ::DefWindowProcW(window, message, wParam, lParam);
-  return self->HandleMessage(message, wParam, lParam);
 }
 
 void Toolbar::ResetToDesign() {
@@ -437,7 +425,9 @@ LRESULT Toolbar::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       // Read afresh at each question, through the window: a reader may hold the object longer
       // than the bar lives.
       HWND window = hwnd_;
-      auto self = [window] { return reinterpret_cast<Toolbar*>(::GetWindowLongPtrW(window, GWLP_USERDATA)); };
+      auto self = [window] {
+        return static_cast<Toolbar*>(reinterpret_cast<Windowed*>(::GetWindowLongPtrW(window, GWLP_USERDATA)));
+      };
       AccessibleElements elements{
           [self] {
             Toolbar* bar = self();

@@ -81,8 +81,7 @@ class Toolbar : public Windowed {
     int textWidth = -1;  // the caption's width in the form's font, at `measuredDpi_`
   };
 
-  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   std::vector<RECT> Arrange(int width);
   void Paint(HDC dc, const RECT& area);
   void PaintButton(HDC dc, size_t index);
