@@ -19,7 +19,6 @@
 
 namespace {
 
-const wchar_t* const kClass = L"PictorelEditorCanvas";
 // A while after an opening, when the picture has shown: the pixels to draw marks on are made.
 constexpr UINT_PTR kFillTimer = 1;
 constexpr UINT kFillDelayMs = 100;
@@ -43,18 +42,7 @@ EditorCanvas::~EditorCanvas() {
 }
 
 void EditorCanvas::Create() {
-  static bool registered = [] {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.style = CS_DBLCLKS;
-    windowClass.lpfnWndProc = &Windowed::OwnClassProcedure;
-    windowClass.hInstance = ::GetModuleHandleW(nullptr);
-    windowClass.lpszClassName = kClass;
-    return ::RegisterClassExW(&windowClass) != 0;
-  }();
-  (void)registered;
-  CreateChild("PictorelEditorCanvas", "", WS_HSCROLL | WS_VSCROLL | WS_TABSTOP, 0,
-              static_cast<Windowed*>(this));
+  CreateOwnChild("PictorelEditorCanvas", CS_DBLCLKS, "", WS_HSCROLL | WS_VSCROLL | WS_TABSTOP);
   Relayout();
 }
 

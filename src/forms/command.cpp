@@ -33,19 +33,7 @@ Command::~Command() {
   if (hwnd_) ::SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
 }
 
-void Command::Create() {
-  static const bool registered = [] {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = &Windowed::OwnClassProcedure;
-    wc.hInstance = ::GetModuleHandleW(nullptr);
-    wc.hCursor = ::LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
-    wc.lpszClassName = L"PictorelCommand";
-    return ::RegisterClassExW(&wc) != 0;
-  }();
-  (void)registered;
-  CreateChild("PictorelCommand", design_.caption, WS_TABSTOP, 0, static_cast<Windowed*>(this));
-}
+void Command::Create() { CreateOwnChild("PictorelCommand", 0, design_.caption, WS_TABSTOP); }
 
 std::string Command::Name() const { return WithoutAccessMark(design_.caption); }
 
@@ -86,11 +74,7 @@ LRESULT Command::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       RECT client{};
       ::GetClientRect(hwnd_, &client);
       // Drawn off screen, then shown at once: a change of look never flickers.
-      handles::UniqueDC buffer(::CreateCompatibleDC(paint.get()));
-      handles::UniqueBitmap pixels(::CreateCompatibleBitmap(paint.get(), client.right, client.bottom));
-      handles::Selection selected(buffer.get(), pixels.get());
-      Paint(buffer.get(), client);
-      ::BitBlt(paint.get(), 0, 0, client.right, client.bottom, buffer.get(), 0, 0, SRCCOPY);
+      DrawOffScreen(paint.get(), client, [this, &client](HDC buffer) { Paint(buffer, client); });
       return 0;
     }
     case WM_PRINTCLIENT: {  // drawn into another's DC: a picture of the window, off screen or not

@@ -62,6 +62,18 @@ std::vector<RECT> UpdateAreas(HWND window, size_t most) {
   return areas;
 }
 
+void DrawOffScreen(HDC dc, const RECT& area, const std::function<void(HDC)>& draw) {
+  const int width = area.right - area.left, height = area.bottom - area.top;
+  if (width <= 0 || height <= 0) return;
+  handles::UniqueDC buffer(::CreateCompatibleDC(dc));
+  handles::UniqueBitmap pixels(::CreateCompatibleBitmap(dc, width, height));
+  handles::Selection selected(buffer.get(), pixels.get());
+  ::SetWindowOrgEx(buffer.get(), area.left, area.top, nullptr);
+  draw(buffer.get());
+  ::SetWindowOrgEx(buffer.get(), 0, 0, nullptr);
+  ::BitBlt(dc, area.left, area.top, width, height, buffer.get(), 0, 0, SRCCOPY);
+}
+
 void ShowDrawnNow(HWND window) {
   // A look for a message nobody sends (posted ones only: nothing is handled meanwhile) finds
   // none, and a thread that finds none has its drawing shown.
@@ -126,18 +138,8 @@ LRESULT Container::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (areas.empty()) areas.push_back(paint.area());
       RECT client{};
       ::GetClientRect(hwnd(), &client);
-      for (const RECT& area : areas) {
-        int width = area.right - area.left, height = area.bottom - area.top;
-        if (width <= 0 || height <= 0) continue;
-        // Everything is drawn off screen first, then shown at once: no flicker.
-        handles::UniqueDC buffer(::CreateCompatibleDC(paint.get()));
-        handles::UniqueBitmap pixels(::CreateCompatibleBitmap(paint.get(), width, height));
-        handles::Selection selected(buffer.get(), pixels.get());
-        ::SetWindowOrgEx(buffer.get(), area.left, area.top, nullptr);
-        PaintAll(buffer.get(), client);
-        ::SetWindowOrgEx(buffer.get(), 0, 0, nullptr);
-        ::BitBlt(paint.get(), area.left, area.top, width, height, buffer.get(), 0, 0, SRCCOPY);
-      }
+      for (const RECT& area : areas)
+        DrawOffScreen(paint.get(), area, [this, &client](HDC buffer) { PaintAll(buffer, client); });
       return 0;
     }
     case WM_PRINTCLIENT: {  // drawn into another's DC: a picture of the window, off screen or not

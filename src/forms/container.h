@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <vector>
 
 #include "forms/accessible.h"
@@ -66,6 +67,11 @@ class Container {
 // fill most of the box around them as that box; none when it is one rectangle or too many,
 // and the paint's own area is what to paint.
 std::vector<RECT> UpdateAreas(HWND window, size_t most);
+
+// Draws `area` of `dc` through a bitmap of its size: `draw` gets the bitmap's DC, its origin
+// moved so that it takes the same coordinates as `dc`; the result is shown at once, without
+// flicker.
+void DrawOffScreen(HDC dc, const RECT& area, const std::function<void(HDC)>& draw);
 
 // Puts what the thread drew into `window` so far on the screen now. Where windows are drawn
 // into memory first (Wine), the screen gets the box around everything drawn since the thread

@@ -4,6 +4,8 @@
 #include "forms/container.h"
 #include "forms/form.h"
 
+#include <string>
+
 namespace forms {
 
 Control::Control(Container& parent, Twips design, bool visible)
@@ -47,6 +49,23 @@ HWND Windowed::CreateChild(const char* windowClass, const char* text, DWORD styl
                             ::GetModuleHandleA(nullptr), param);
   ::SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(parent_.OwnerForm().Font()), FALSE);
   return hwnd_;
+}
+
+HWND Windowed::CreateOwnChild(const char* windowClass, UINT classStyle, const char* text, DWORD style) {
+  const std::wstring name = Widen(windowClass);
+  WNDCLASSEXW registered{};
+  registered.cbSize = sizeof registered;
+  if (!::GetClassInfoExW(::GetModuleHandleW(nullptr), name.c_str(), &registered)) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = classStyle;
+    wc.lpfnWndProc = &Windowed::OwnClassProcedure;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.hCursor = ::LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+    wc.lpszClassName = name.c_str();
+    ::RegisterClassExW(&wc);
+  }
+  return CreateChild(windowClass, text, style, 0, static_cast<Windowed*>(this));
 }
 
 LRESULT CALLBACK Windowed::OwnClassProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

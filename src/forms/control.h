@@ -99,16 +99,18 @@ class Windowed : public Control {
  protected:
   HWND CreateChild(const char* windowClass, const char* text, DWORD style, DWORD exStyle = 0,
                    void* param = nullptr);
-  // For a control whose window is of a class of its own: registered with this procedure and
-  // made with `static_cast<Windowed*>(this)` as CreateChild's `param`, it gets its window's
-  // messages here from WM_NCCREATE until WM_NCDESTROY.
-  static LRESULT CALLBACK OwnClassProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  // Makes the window of a control whose window class is its own (`windowClass`, registered at
+  // the first with `classStyle` and the arrow pointer): the control gets its window's messages
+  // in HandleMessage from WM_NCCREATE until WM_NCDESTROY.
+  HWND CreateOwnChild(const char* windowClass, UINT classStyle, const char* text, DWORD style);
   virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void OnVisibleChanged() override;
 
   HWND hwnd_ = nullptr;
 
  private:
+  static LRESULT CALLBACK OwnClassProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
   int tabIndex_;
 };
 

@@ -46,23 +46,16 @@ size_t Toolbar::Find(const char* caption) const {
 }
 
 void Toolbar::Create() {
-  static const bool registered = [] {
+  static const bool tips = [] {  // the tooltips' class
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
-    ::InitCommonControlsEx(&controls);
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = &Windowed::OwnClassProcedure;
-    wc.hInstance = ::GetModuleHandleW(nullptr);
-    wc.hCursor = ::LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
-    wc.lpszClassName = L"PictorelToolbar";
-    return ::RegisterClassExW(&wc) != 0;
+    return ::InitCommonControlsEx(&controls) != FALSE;
   }();
-  (void)registered;
+  (void)tips;
   focus_ = 0;
   pressed_ = hot_ = buttons_.size();
   pressedShows_ = spaceHeld_ = false;
   for (Button& button : buttons_) button.place = RECT{};
-  CreateChild("PictorelToolbar", design_.name, WS_TABSTOP, 0, static_cast<Windowed*>(this));
+  CreateOwnChild("PictorelToolbar", 0, design_.name, WS_TABSTOP);
   if (!hwnd_) return;
   theme_.reset(::OpenThemeData(hwnd_, L"BUTTON"));
   // One tooltip for the bar, a tool for each button's rectangle (set at each layout).
@@ -290,16 +283,8 @@ LRESULT Toolbar::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT: {
       handles::PaintDC paint(hwnd_);
       const RECT area = paint.area();
-      const int width = area.right - area.left, height = area.bottom - area.top;
-      if (width <= 0 || height <= 0) return 0;
       // Drawn off screen, then shown at once: a change of state never flickers.
-      handles::UniqueDC buffer(::CreateCompatibleDC(paint.get()));
-      handles::UniqueBitmap pixels(::CreateCompatibleBitmap(paint.get(), width, height));
-      handles::Selection selected(buffer.get(), pixels.get());
-      ::SetWindowOrgEx(buffer.get(), area.left, area.top, nullptr);
-      Paint(buffer.get(), area);
-      ::SetWindowOrgEx(buffer.get(), 0, 0, nullptr);
-      ::BitBlt(paint.get(), area.left, area.top, width, height, buffer.get(), 0, 0, SRCCOPY);
+      DrawOffScreen(paint.get(), area, [this, &area](HDC buffer) { Paint(buffer, area); });
       return 0;
     }
     case WM_PRINTCLIENT: {  // drawn into another's DC: a picture of the window, off screen or not
