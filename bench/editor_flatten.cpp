@@ -13,6 +13,11 @@
 //              (Composite::Take), the composite made again afterwards (not timed)
 //   move       one mark moved by a pixel and the composite brought up to date (Update)
 //   copy       the copy of the capture's pixels alone, the part that no mark changes
+//   save       the picture with its marks written to a bitmap file and to a PNG file as the
+//              editor's Save writes it (the kept picture copied, then the file), beside the
+//              capture written unedited and the same pixels as the edited written as a picture
+//              of their own (a PNG's time depends on the pixels), in turns; the editor's save
+//              against each of those plus the flattening ("kept")
 // and each tool's share of drawing every mark. Then drawing a rectangle, an arrow and a
 // freehand line over the marks, as the window will: per pointer move, what changed is copied
 // from the composite into a frame of the window's pixels (at actual size) and the mark being
@@ -44,6 +49,7 @@
 #include "editor/toolbox.h"
 #include "editor_marks.h"
 #include "picture/savepicture.h"
+#include "picture/savepng.h"
 #include "timing.h"
 
 int main(int argc, char** argv) {
@@ -113,6 +119,50 @@ int main(int argc, char** argv) {
   std::printf("  flatten %.1f / %.1f   kept %.1f / %.1f   take %.2f / %.2f   move %.2f / %.2f   copy %.1f / %.1f\n",
               bench::Median(flatten), least(flatten), bench::Median(kept), least(kept), bench::Median(take), least(take),
               bench::Median(move), least(move), bench::Median(copy), least(copy));
+  // Saves in turns, into a file deleted after each: the capture unedited, the flattened pixels
+  // as a picture of their own (the same pixels, for the coder's share), and the editor's save.
+  {
+    char folder[MAX_PATH] = "";
+    ::GetTempPathA(MAX_PATH, folder);
+    const std::string path = std::string(folder) + "bench_editor_save_" + std::to_string(::GetCurrentProcessId());
+    struct FileType {
+      const char* name;
+      picture::SaveResult (*write)(const picture::Picture&, const std::string&);
+    };
+    const FileType types[] = {
+        {"bitmap", &picture::SavePicture},
+        {"PNG", [](const picture::Picture& p, const std::string& to) { return picture::SavePng(p, to); }}};
+    for (const FileType& type : types) {
+      std::vector<double> unedited, same, edited;
+      auto timed = [&](std::vector<double>& into, auto save) {
+        const double start = bench::Now();
+        const bool ok = save();
+        into.push_back(bench::Now() - start);
+        ::DeleteFileA(path.c_str());
+        return ok;
+      };
+      auto plain = [&] { return type.write(capture, path).ok; };
+      auto flattened = [&] { return type.write(flat, path).ok; };
+      auto marked = [&] {
+        const picture::Picture picture = composite.ToPicture(*document, problem);  // as frmEditor::Write
+        return picture && type.write(picture, path).ok;
+      };
+      for (int run = 0; run < runs; ++run) {
+        const bool ok = run % 2 ? timed(edited, marked) && timed(same, flattened) && timed(unedited, plain)
+                                : timed(unedited, plain) && timed(same, flattened) && timed(edited, marked);
+        if (!ok) {
+          std::fprintf(stderr, "could not write %s: %s\n", path.c_str(), problem.c_str());
+          return 1;
+        }
+      }
+      const double withMarks = bench::Median(edited);
+      std::printf("  save to a %s file: the capture %.1f ms, the same pixels as the edited %.1f, the editor's save "
+                  "%.1f; the editor's / (the capture's + kept) %.2f, / (the same pixels' + kept) %.2f\n",
+                  type.name, bench::Median(unedited), bench::Median(same), withMarks,
+                  withMarks / (bench::Median(unedited) + bench::Median(kept)),
+                  withMarks / (bench::Median(same) + bench::Median(kept)));
+    }
+  }
   // Where the time goes: each tool's ten marks drawn onto one canvas.
   editor::Canvas canvas = document->Base().Copy();
   editor::draw::SurfacePainter painter(canvas.Pixels());
