@@ -356,6 +356,33 @@ TEST(EditorWindowSize, APictureThatFitsTheScreenShowsWholeWithoutScrollBars) {
   Pump(50);
 }
 
+// The pixels that marks are drawn on are made a while after the picture has painted, never
+// before: made first, a large picture would reach the screen only after that copy.
+TEST(EditorWindowSize, TheCopyForMarksIsMadeOnlyAfterThePictureHasPainted) {
+  frmEditor editor;
+  std::string problem;
+  ASSERT_TRUE(editor.Open(MakePicture(320, 200, Captured), frmEditor::Source::Preview,
+                          ::MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), problem))
+      << problem;
+  const HWND canvas = editor.canvas.hwnd();
+  const editor::Document& document = editor.canvas.Document();
+  auto filled = [&] { return &editor.canvas.Composite().Pixels(document) != &document.Base(); };
+  ::Sleep(300);  // well past the delay the copy waits after the paint
+  MSG msg;
+  EXPECT_FALSE(::PeekMessageW(&msg, canvas, WM_TIMER, WM_TIMER, PM_NOREMOVE))
+      << "the copy's timer came due before the picture had painted";
+  EXPECT_FALSE(filled());
+  ::UpdateWindow(canvas);
+  // Then it comes: the timer's message within 5 s.
+  for (DWORD start = ::GetTickCount(); !filled() && ::GetTickCount() - start < 5000;) {
+    if (::PeekMessageW(&msg, canvas, WM_TIMER, WM_TIMER, PM_REMOVE)) ::DispatchMessageW(&msg);
+    else ::Sleep(10);
+  }
+  EXPECT_TRUE(filled()) << "no copy for marks 5 s after the paint";
+  editor.Discard();
+  Pump(50);
+}
+
 // Zoomed out to a scale between pixels (2/3), the pieces of the window that a drawing
 // repaints as the pointer moves show exactly what a repaint of the whole window shows: no
 // seams where the picture was scaled for one piece and for its neighbour apart.

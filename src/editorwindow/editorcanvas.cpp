@@ -19,7 +19,10 @@
 
 namespace {
 
-// A while after an opening, when the picture has shown: the pixels to draw marks on are made.
+// A while after an opening's first paint: the pixels to draw marks on are made. Set at the
+// end of that paint, not at the opening: a paint that outlasts the delay would otherwise
+// find the timer due before its pixels reached the screen (they go when the thread next
+// finds its queue empty), and the picture would show only after the fill.
 constexpr UINT_PTR kFillTimer = 1;
 constexpr UINT kFillDelayMs = 100;
 
@@ -60,12 +63,13 @@ bool EditorCanvas::Open(const picture::Picture& picture, std::string& problem) {
   shownSelection_ = RECT{};
   shownSize_ = PictureSize();
   Relayout();
-  if (hwnd_) ::SetTimer(hwnd_, kFillTimer, kFillDelayMs, nullptr);  // timers come after the paint
+  fillAfterPaint_ = true;
   return true;
 }
 
 void EditorCanvas::Close() {
   dragging_ = false;
+  fillAfterPaint_ = false;
   typing_ = 0;
   interaction_.reset();
   composite_ = editor::Composite{};
@@ -278,6 +282,8 @@ LRESULT EditorCanvas::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
       handles::PaintDC dc(hwnd_);
       if (areas.empty()) areas.push_back(dc.area());
       Paint(dc.get(), areas);
+      if (fillAfterPaint_ && open) ::SetTimer(hwnd_, kFillTimer, kFillDelayMs, nullptr);
+      fillAfterPaint_ = false;
       return 0;
     }
     case WM_ERASEBKGND:

@@ -97,6 +97,7 @@ class EditorCanvas : public forms::Windowed {
   editor::Canvas band_;                // the bitmap that repaints go through, a band at a time
   std::vector<std::uint32_t> piece_;  // the pixels under the mark being drawn, with it; kept for a drag
   bool dragging_ = false;
+  bool fillAfterPaint_ = false;  // an opening's first paint sets the timer that makes the composite
   bool settingBars_ = false;  // the bars coming or going resize the window: Relayout goes on
   editor::MarkId typing_ = 0;  // the mark that typed words go into; 0 for none
 };
