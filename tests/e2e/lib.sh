@@ -184,6 +184,27 @@ wait_for() {  # wait_for SECONDS command...
 # exits 1 when they differ: that is an answer here, not a failure of the script.
 differing() { { compare -metric AE "$1" "$2" null: 2>&1 || true; } | cut -d' ' -f1; }
 
+# The pixels that differ between FILE and the screenshot SHOT (an image of the whole screen)
+# outside each MASK (X geometry WxH+X+Y, painted over in both: a window hidden during the
+# capture, a caption whose colour has changed since, marks drawn on the capture).
+differs_outside() {  # file shot [mask...]
+  local g w h x y
+  convert "$1" -alpha off "$work/a.png"
+  convert "$2" -alpha off "$work/b.png"
+  shift 2
+  for g in "$@"; do
+    IFS='x+' read -r w h x y <<<"$g"
+    for image in a b; do
+      convert "$work/$image.png" -fill magenta -draw "rectangle $x,$y $((x + w - 1)),$((y + h - 1))" "$work/$image.png"
+    done
+  done
+  differing "$work/a.png" "$work/b.png"
+}
+
+# The main window's place on the screen, as a geometry WxH+X+Y.
+main_geometry() { xwininfo -id "$main" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
+  /Width:/{w=$2} /Height:/{h=$2} END{print w "x" h "+" x "+" y}'; }
+
 # Save options, in the main window's client pixels.
 option_automatic=(430 225)
 name_box=(444 268)

@@ -13,21 +13,12 @@ corner="rectangle 0,0 1023,255"   # where no monitor is, in X pixels
 # A picture over the corner, the left monitor and the primary.
 show_picture 600x300 724 100
 
-# The screen now, black where no monitor is, with each MASK (X geometry WxH+X+Y) painted over
-# in both images (a window hidden during the capture, a caption whose colour has changed since):
-# answers the pixels that differ.
+# The screen now, black where no monitor is, against FILE outside each MASK (differs_outside).
 differs_from_desktop() {  # file [mask...]
-  local file=$1 g w h x y; shift
+  local file=$1; shift
   import -window root "$work/screen.png"
-  convert "$work/screen.png" -alpha off -fill black -draw "$corner" "$work/b.png"
-  convert "$file" -alpha off "$work/a.png"
-  for g in "$@"; do
-    IFS='x+' read -r w h x y <<<"$g"
-    for image in a b; do
-      convert "$work/$image.png" -fill magenta -draw "rectangle $x,$y $((x + w - 1)),$((y + h - 1))" "$work/$image.png"
-    done
-  done
-  differing "$work/a.png" "$work/b.png"
+  convert "$work/screen.png" -alpha off -fill black -draw "$corner" "$work/desktop.png"
+  differs_outside "$file" "$work/desktop.png" "$@"
 }
 
 # Part WxH+X+Y (X pixels) of the screen, black where no monitor is, against the whole file.
@@ -86,8 +77,6 @@ pass "/capture window on the left monitor"
 start_program
 click_at "${option_automatic[@]}"
 out=$work/app
-main_geometry() { xwininfo -id "$main" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
-  /Width:/{w=$2} /Height:/{h=$2} END{print w "x" h "+" x "+" y}'; }
 [ "$wx" -ge 1024 ] || fail "the main window is not on the primary monitor (X $wx,$wy)"
 capture_button "${button_entire[@]}"
 wait_file "$out/capture0.bmp" || fail "the entire-screen button wrote no capture0.bmp"

@@ -143,6 +143,10 @@ int main(int argc, char** argv) {
     RECT client{};
     POINT origin{0, 0};
     if (!canvas || !::GetClientRect(canvas, &client) || !::ClientToScreen(canvas, &origin)) return 1;
+    // In X's pixels, which start at the desktop's top left (a monitor left of or above the
+    // primary puts that at negative Windows coordinates).
+    origin.x -= ::GetSystemMetrics(SM_XVIRTUALSCREEN);
+    origin.y -= ::GetSystemMetrics(SM_YVIRTUALSCREEN);
     std::printf("%ld %ld %ld %ld\n", static_cast<long>(origin.x), static_cast<long>(origin.y),
                 static_cast<long>(client.right), static_cast<long>(client.bottom));
     return 0;
