@@ -860,6 +860,28 @@ TEST(EditorStyles, EachToolKeepsItsOwnAndWhatIsNotAStyleIsPassedOver) {
   EXPECT_TRUE(read.font.italic);
 }
 
+// On a monitor of 150 %, a tool's start width and letter size are half as large again; what
+// the user chose is kept as chosen, and only the damaged part of it scales.
+TEST(EditorStyles, StartSizesScaleWithTheMonitorAndChosenOnesStay) {
+  StylesKey key;
+  ASSERT_TRUE(key.get());
+  for (char tool : {'R', 'T', 'I', 'H'}) {
+    const Style start = StartStyle(tool), scaled = editor::ReadStyle(key.get(), tool, 1.5f);
+    EXPECT_FLOAT_EQ(scaled.width, start.width * 1.5f) << tool;
+    EXPECT_FLOAT_EQ(scaled.font.size, start.font.size * 1.5f) << tool;
+    EXPECT_EQ(scaled.line, start.line) << tool;
+  }
+  Style chosen = StartStyle('A');
+  chosen.width = 5;
+  chosen.font.size = 12;
+  ASSERT_TRUE(editor::WriteStyle(key.get(), 'A', chosen));
+  EXPECT_TRUE(editor::ReadStyle(key.get(), 'A', 2) == chosen);
+  ASSERT_EQ(::RegDeleteValueA(key.get(), "EditorA.FontSize"), ERROR_SUCCESS);
+  const Style partly = editor::ReadStyle(key.get(), 'A', 2);
+  EXPECT_FLOAT_EQ(partly.width, 5);
+  EXPECT_FLOAT_EQ(partly.font.size, StartStyle('A').font.size * 2);
+}
+
 // The working copy's size limit, as if memory ran out, for one test.
 struct CanvasLimit {
   explicit CanvasLimit(long long pixels) { editor::CanvasPixelLimit = pixels; }

@@ -383,6 +383,46 @@ TEST(EditorWindowSize, TheCopyForMarksIsMadeOnlyAfterThePictureHasPainted) {
   Pump(50);
 }
 
+// A tool's start width and letter size follow the monitor's scale, there and to a monitor of
+// another scale and back (WM_DPICHANGED, as Windows tells a window moved there); a width the
+// user chose stays as chosen.
+TEST(EditorWindowSize, StartSizesFollowTheMonitorsScaleAndAChosenWidthStays) {
+  ::RegDeleteKeyA(HKEY_CURRENT_USER, modOptions::RegistryKey);
+  frmEditor editor;
+  std::string problem;
+  ASSERT_TRUE(editor.Open(MakePicture(320, 200, Captured), frmEditor::Source::Preview,
+                          ::MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), problem))
+      << problem;
+  ASSERT_TRUE(BringToFront(editor.hwnd()));
+  Pump(150);
+  editor::Interaction& tools = editor.canvas.Interaction();
+  const editor::Style rectangle = editor::ToolFor('R')->start(), text = editor::ToolFor('T')->start();
+  const int dpi = editor.Dpi();
+  auto scaled = [&](float value, int at) { return value * static_cast<float>(at) / 96.0f; };
+  EXPECT_FLOAT_EQ(tools.StyleOf('R').width, scaled(rectangle.width, dpi));
+  EXPECT_FLOAT_EQ(tools.StyleOf('T').font.size, scaled(text.font.size, dpi));
+  SendKey('L');
+  SendKey(VK_OEM_6);  // ]: thicker
+  Pump(150);
+  const float chosen = tools.StyleOf('L').width;
+  ASSERT_NE(chosen, scaled(editor::ToolFor('L')->start().width, dpi)) << "] made the line no thicker";
+  auto moveTo = [&](int to) {
+    RECT place{};
+    ::GetWindowRect(editor.hwnd(), &place);
+    ::SendMessageW(editor.hwnd(), WM_DPICHANGED, MAKEWPARAM(to, to), reinterpret_cast<LPARAM>(&place));
+  };
+  moveTo(dpi * 2);
+  EXPECT_FLOAT_EQ(tools.StyleOf('R').width, scaled(rectangle.width, dpi * 2));
+  EXPECT_FLOAT_EQ(tools.StyleOf('T').font.size, scaled(text.font.size, dpi * 2));
+  EXPECT_FLOAT_EQ(tools.StyleOf('L').width, chosen);
+  moveTo(dpi);
+  EXPECT_FLOAT_EQ(tools.StyleOf('R').width, scaled(rectangle.width, dpi));
+  EXPECT_FLOAT_EQ(tools.StyleOf('L').width, chosen);
+  editor.Discard();
+  Pump(50);
+  ::RegDeleteKeyA(HKEY_CURRENT_USER, modOptions::RegistryKey);
+}
+
 // Zoomed out to a scale between pixels (2/3), the pieces of the window that a drawing
 // repaints as the pointer moves show exactly what a repaint of the whole window shows: no
 // seams where the picture was scaled for one piece and for its neighbour apart.
@@ -674,24 +714,28 @@ TEST_F(EditorSaving, NoRoomToEditSavesTheCaptureUnedited) {
 // Thicker and Thinner ([ and ]) change the tool's width and the selected mark's, as one step
 // each; the tool's style is remembered for the next editor.
 TEST_F(EditorWindow, WidthKeysRestyleTheToolAndTheSelectionAndAreRemembered) {
+  // From the start width at this scale (3, or 4.5 at 144 DPI) through the widths' steps.
+  const bool scaled = editor.Dpi() > 96;
+  const float twice = scaled ? 8 : 6, thinner = scaled ? 6 : 4;
   Key('L');
   Key(VK_OEM_6);
   Key(VK_OEM_6);
   const float width = editor.canvas.Interaction().StyleOf('L').width;
-  EXPECT_FLOAT_EQ(width, 6) << "3, 4, 6";
+  EXPECT_FLOAT_EQ(width, twice) << "3, 4, 6 (4.5, 6, 8)";
   Drag(40, 40, 200, 120);
   ASSERT_EQ(Document().Count(), 1u);
-  EXPECT_FLOAT_EQ(Document().At(0).GetStyle().width, 6);
+  EXPECT_FLOAT_EQ(Document().At(0).GetStyle().width, twice);
   Key(VK_OEM_4);
-  EXPECT_FLOAT_EQ(Document().At(0).GetStyle().width, 4) << "the selected line, just drawn";
+  EXPECT_FLOAT_EQ(Document().At(0).GetStyle().width, thinner) << "the selected line, just drawn";
   Key('Z', VK_CONTROL);
-  EXPECT_FLOAT_EQ(Document().At(0).GetStyle().width, 6);
+  EXPECT_FLOAT_EQ(Document().At(0).GetStyle().width, twice);
   editor.Discard();
   frmEditor next;
   std::string problem;
   ASSERT_TRUE(next.Open(capture, frmEditor::Source::NewCapture, ::MonitorFromPoint({0, 0}, 0), problem));
-  EXPECT_FLOAT_EQ(next.canvas.Interaction().StyleOf('L').width, 4);
-  EXPECT_FLOAT_EQ(next.canvas.Interaction().StyleOf('R').width, editor::ToolFor('R')->start().width);
+  EXPECT_FLOAT_EQ(next.canvas.Interaction().StyleOf('L').width, thinner);
+  EXPECT_FLOAT_EQ(next.canvas.Interaction().StyleOf('R').width,
+                  editor::ToolFor('R')->start().width * static_cast<float>(next.Dpi()) / 96.0f);
   next.Discard();
   ::RegDeleteKeyA(HKEY_CURRENT_USER, modOptions::RegistryKey);
 }

@@ -45,9 +45,11 @@ bool ReadFace(HKEY key, const std::string& name, std::wstring& out) {
 
 }  // namespace
 
-Style ReadStyle(HKEY key, char tool) {
+Style ReadStyle(HKEY key, char tool, float scale) {
   const Tool* known = ToolFor(tool);
   Style style = known ? known->start() : Style{};
+  style.width *= scale;
+  style.font.size *= scale;
   if (!key || !known) return style;
   DWORD value = 0;
   if (ReadNumber(key, Name(tool, "Line"), 0, 0xFFFFFF, value)) style.line = value;

@@ -10,7 +10,10 @@
 
 namespace editor {
 
-Style ReadStyle(HKEY key, char tool);
+// `scale` (the monitor's DPI over 96) multiplies the start values' line width and letter size,
+// so that a new mark is as large beside the picture's own text at every scale; a remembered
+// width or size is the user's choice, in picture pixels, and stays as it is.
+Style ReadStyle(HKEY key, char tool, float scale = 1);
 // False when a value could not be written.
 bool WriteStyle(HKEY key, char tool, const Style& style);
 

@@ -38,6 +38,9 @@ UniqueKey OptionsKey(bool write) {
   return UniqueKey(result == ERROR_SUCCESS ? key : nullptr);
 }
 
+// A DPI as a scale of the 96 that start widths and sizes are given for.
+float Scale(int dpi) { return static_cast<float>(dpi) / 96.0f; }
+
 // The line widths that Thinner and Thicker step through.
 constexpr float kWidths[] = {1, 2, 3, 4, 6, 8, 12, 16, 24, 32};
 
@@ -165,13 +168,13 @@ bool frmEditor::Open(const picture::Picture& picture, Source source, HMONITOR mo
   everSaved_ = false;
   discarding_ = false;
   canvas.Interaction().SetTool(0);
-  {
-    UniqueKey key = OptionsKey(false);
-    for (const editor::Tool& tool : editor::Tools())
-      canvas.Interaction().StyleOf(tool.key) = editor::ReadStyle(key.get(), tool.key);
-  }
   const SIZE size{canvas.Document().Width(), canvas.Document().Height()};
   MoveTo(PlaceOn(monitor, size));
+  {  // at the DPI of the monitor it is on now
+    UniqueKey key = OptionsKey(false);
+    for (const editor::Tool& tool : editor::Tools())
+      canvas.Interaction().StyleOf(tool.key) = editor::ReadStyle(key.get(), tool.key, Scale(Dpi()));
+  }
   Form_Resize();
   RECT whole{};
   ::GetWindowRect(canvas.hwnd(), &whole);
@@ -237,13 +240,17 @@ void frmEditor::Form_Load() {
   laidOut_ = LaidOut{};  // a new toolbar, at no size yet
 }
 
-bool frmEditor::Form_Message(UINT message, WPARAM /*wParam*/, LPARAM lParam, LRESULT& result) {
+bool frmEditor::Form_Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   if (message == WM_QUERYENDSESSION) {
     // The session ends: asked as a close is; Cancel keeps the session.
     int cancel = 0;
     Form_QueryUnload(cancel, forms::vbAppWindows);
     result = cancel ? FALSE : TRUE;
     return true;
+  }
+  if (message == 0x02E0) {  // WM_DPICHANGED: the form follows it after this
+    FollowScale(HIWORD(wParam));
+    return false;
   }
   if (message == WM_GETMINMAXINFO) {
     auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
@@ -252,6 +259,18 @@ bool frmEditor::Form_Message(UINT message, WPARAM /*wParam*/, LPARAM lParam, LRE
     return true;
   }
   return false;
+}
+
+// Moved to a monitor of another scale: each tool's style that is still what the editor
+// started with takes that scale's start values; one the user changed stays.
+void frmEditor::FollowScale(int dpi) {
+  if (!canvas.IsOpen()) return;
+  UniqueKey key = OptionsKey(false);
+  for (const editor::Tool& tool : editor::Tools()) {
+    editor::Style& style = canvas.Interaction().StyleOf(tool.key);
+    if (style == editor::ReadStyle(key.get(), tool.key, Scale(Dpi())))
+      style = editor::ReadStyle(key.get(), tool.key, Scale(dpi));
+  }
 }
 
 bool frmEditor::Unsaved() const {

@@ -90,6 +90,7 @@ class frmEditor : public forms::Form {
   void Shadow();
   bool ApplyCrop();
   void Nudge(int dx, int dy);
+  void FollowScale(int dpi);
   void Restyle(const std::function<void(editor::Style&)>& change);
   void ChooseColour();
   void ZoomStep(bool in);
