@@ -654,6 +654,47 @@ TEST_F(EditorSaving, CloseQuestionCancelKeepsDontSaveWritesNothingSaveWritesTheM
   EXPECT_TRUE(std::equal(bytes.begin() + 14, bytes.end(), dib.begin())) << "the clipboard holds the saved picture";
 }
 
+// The session ending asks in an editor holding marks, as a close does (Cancel keeps the session
+// and the marks); a session that cannot wait gets no question and nothing is written.
+TEST_F(EditorSaving, TheSessionsEndAsksUnlessItCannotWait) {
+  frmEditor& editor = Edited();
+  {
+    DialogDriver asked(DialogDriver::Press(IDCANCEL));
+    EXPECT_FALSE(::SendMessageW(editor.hwnd(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF)) << "Cancel keeps the session";
+    Pump(100);
+    EXPECT_TRUE(asked.Seen()) << "no question";
+    EXPECT_NE(asked.Texts().find("Save this capture?"), std::string::npos);
+  }
+  EXPECT_TRUE(editor.Loaded());
+  EXPECT_EQ(editor.canvas.Document().Count(), 1u);
+  {
+    DialogDriver asked(DialogDriver::Press(IDYES));
+    EXPECT_TRUE(::SendMessageW(editor.hwnd(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF | ENDSESSION_CRITICAL));
+    Pump(300);
+    EXPECT_FALSE(asked.Seen()) << "a question that the session's end cannot wait for";
+  }
+  EXPECT_TRUE(folder.Files().empty());
+  EXPECT_EQ(modBrowse::SequenceNumber, 0);
+  editor.Discard();
+}
+
+// The installer's request to end the program (which otherwise ends it without a question)
+// leaves a program whose editor holds marks not saved running, with the marks and no question.
+TEST_F(EditorSaving, TheInstallersExitKeepsAnEditorWithMarks) {
+  frmEditor& editor = Edited();
+  {
+    DialogDriver asked(DialogDriver::Press(IDYES));
+    ::SendMessageA(form.hwnd(), ::RegisterWindowMessageA("Vellamoor.Pictorel.Exit"), 0, 0);
+    Pump(300);
+    EXPECT_FALSE(asked.Seen()) << asked.Texts();
+  }
+  EXPECT_TRUE(form.Loaded());
+  ASSERT_TRUE(editor.Loaded());
+  EXPECT_EQ(editor.canvas.Document().Count(), 1u);
+  EXPECT_TRUE(folder.Files().empty());
+  editor.Discard();
+}
+
 // The save step fails (no such folder): its message shows, the editor stays with its marks,
 // the preview keeps what it had.
 TEST_F(EditorSaving, FailedSaveStepKeepsTheEditorAndThePreview) {

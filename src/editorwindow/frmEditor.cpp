@@ -242,7 +242,12 @@ void frmEditor::Form_Load() {
 
 bool frmEditor::Form_Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   if (message == WM_QUERYENDSESSION) {
-    // The session ends: asked as a close is; Cancel keeps the session.
+    // The session ends: asked as a close is; Cancel keeps the session. One that cannot wait
+    // gets no question, which would end with it, perhaps while a file was half written.
+    if (lParam & ENDSESSION_CRITICAL) {
+      result = TRUE;
+      return true;
+    }
     int cancel = 0;
     Form_QueryUnload(cancel, forms::vbAppWindows);
     result = cancel ? FALSE : TRUE;

@@ -109,3 +109,15 @@ bool frmMain::CloseEditors(bool ask) {
   }
   return true;
 }
+
+// The editors holding what is not saved, brought to the front; false when there are none.
+bool frmMain::ShowUnsavedEditors() {
+  bool any = false;
+  for (frmEditor* editor : OpenEditors()) {
+    if (!editor->Unsaved()) continue;
+    if (::IsIconic(editor->hwnd())) ::ShowWindow(editor->hwnd(), SW_RESTORE);
+    ::SetForegroundWindow(editor->hwnd());
+    any = true;
+  }
+  return any;
+}

@@ -196,6 +196,7 @@ class frmMain : public forms::Form {
                   const std::string& name = {});
   bool SaveEdited(const picture::Picture& picture);
   bool CloseEditors(bool ask);
+  bool ShowUnsavedEditors();
   HMONITOR MonitorInUse() const;
   void MakeEditorAhead();
   void DropEditorAhead();

@@ -85,6 +85,9 @@ bool frmMain::Form_Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& 
   }
   if (message == modInstance::ExitMessage()) {
     // The program file is about to be replaced or removed: every capture is on disk already.
+    // But marks not saved in an editor keep the program running, shown to the user: the
+    // installer then says that the program still runs, and the user saves them and retries.
+    if (ShowUnsavedEditors()) return true;
     // A countdown is cancelled first; the program ends when it has wound up.
     if (counting_) {
       exitPending_ = cancelled_ = true;
