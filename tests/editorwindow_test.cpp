@@ -678,6 +678,29 @@ TEST_F(EditorSaving, TheSessionsEndAsksUnlessItCannotWait) {
   editor.Discard();
 }
 
+// A capture while an editor is open opens a second editor on it; the first keeps its marks,
+// and each saves on its own.
+TEST_F(EditorSaving, ACaptureWhileAnEditorIsOpenOpensASecond) {
+  frmEditor& first = Edited();
+  form.CaptureTaken(MakePicture(kWidth, kHeight, [](int, int) { return 0x336699u; }));
+  Pump(150);
+  const std::vector<frmEditor*> editors = form.OpenEditors();
+  ASSERT_EQ(editors.size(), 2u);
+  frmEditor& second = *editors.back();
+  EXPECT_NE(&second, &first);
+  EXPECT_EQ(first.canvas.Document().Count(), 1u);
+  EXPECT_EQ(second.canvas.Document().Count(), 0u);
+  EXPECT_EQ(ReadPicture(second.canvas.Document().Capture()).at(5, 5), 0x336699u);
+  ASSERT_TRUE(BringToFront(second.hwnd()));
+  SendKey('S', VK_CONTROL);
+  Pump(300);
+  EXPECT_FALSE(second.Loaded());
+  EXPECT_EQ(folder.Files(), std::vector<std::string>{"capture0.bmp"});
+  EXPECT_TRUE(first.Loaded());
+  EXPECT_EQ(first.canvas.Document().Count(), 1u);
+  first.Discard();
+}
+
 // The installer's request to end the program (which otherwise ends it without a question)
 // leaves a program whose editor holds marks not saved running, with the marks and no question.
 TEST_F(EditorSaving, TheInstallersExitKeepsAnEditorWithMarks) {
