@@ -288,6 +288,98 @@ TEST_F(EditorWindow, SelectMoveDeleteAndUndoToTheCapture) {
   EXPECT_TRUE(saved[0].SameObject(capture)) << "undone to the start: the capture itself is saved";
 }
 
+// By the pointer and the keys alone: a rectangle resized by its lower right grip; Page Up and
+// Page Down stacking it over and under a redact box; three step markers with the middle one
+// deleted (the last now shows the 2 the middle showed); everything undone to the capture and
+// redone to the same picture, which Save writes; Ctrl+wheel zooming in about the pointer.
+TEST_F(EditorWindow, GripsStackingStepsUndoRedoAndTheWheelByInput) {
+  auto shown = [&] {
+    std::string problem;
+    return ReadPicture(editor.canvas.Composite().ToPicture(Document(), problem));
+  };
+  auto click = [&](float x, float y) {
+    const POINT at = At(x, y);
+    ClickMouse(at.x, at.y);
+    Pump(150);
+  };
+  Key('R');
+  Drag(40, 40, 120, 100);
+  Key(VK_ESCAPE);
+  click(80, 40);
+  ASSERT_EQ(Document().Selection().size(), 1u);
+  Drag(120, 100, 160, 130);
+  ASSERT_EQ(Document().Count(), 1u);
+  editor::RectF frame = Document().At(0).Frame();
+  EXPECT_FLOAT_EQ(frame.left, 40);
+  EXPECT_FLOAT_EQ(frame.top, 40);
+  EXPECT_FLOAT_EQ(frame.right, 160) << "the grip's drag";
+  EXPECT_FLOAT_EQ(frame.bottom, 130) << "the grip's drag";
+
+  Key('D');
+  Drag(100, 60, 200, 160);
+  Key(VK_ESCAPE);
+  ASSERT_EQ(Document().Count(), 2u);
+  EXPECT_EQ(Document().At(1).Key(), 'D') << "a new mark on top";
+  click(40, 80);
+  Key(VK_PRIOR);
+  EXPECT_EQ(Document().At(1).Key(), 'R') << "Page Up: to the front";
+  Key(VK_NEXT);
+  EXPECT_EQ(Document().At(0).Key(), 'R') << "Page Down: to the back";
+
+  Key('I');
+  for (float x : {60.0f, 110.0f, 160.0f}) click(x, 230);
+  Key(VK_ESCAPE);
+  ASSERT_EQ(Document().Count(), 5u);
+  const Pixels three = shown();
+  click(110, 230);
+  Key(VK_DELETE);
+  ASSERT_EQ(Document().Count(), 4u);
+  const Pixels two = shown();
+  // Inside the discs (radius 16 and more), where only the number shows.
+  auto disc = [](const Pixels& pixels, int cx, int cy) {
+    std::vector<uint32_t> inside;
+    for (int y = cy - 9; y <= cy + 9; ++y)
+      for (int x = cx - 9; x <= cx + 9; ++x) inside.push_back(pixels.at(x, y));
+    return inside;
+  };
+  EXPECT_TRUE(disc(two, 160, 230) == disc(three, 110, 230)) << "the last marker now shows 2";
+  EXPECT_FALSE(disc(three, 160, 230) == disc(three, 110, 230)) << "3 and 2 look alike";
+
+  const Pixels edited = shown();
+  int steps = 0;
+  for (; Document().CanUndo() && steps < 40; ++steps) Key('Z', VK_CONTROL);
+  EXPECT_FALSE(Document().CanUndo());
+  EXPECT_TRUE(shown().data == ReadPicture(capture).data) << "undone to the capture";
+  for (int i = 0; i < steps; ++i) Key('Y', VK_CONTROL);
+  EXPECT_FALSE(Document().CanRedo());
+  EXPECT_TRUE(shown().data == edited.data) << "redone to the same picture";
+
+  // Zoomed in past the window's size (so that nothing centres the picture), the wheel with Ctrl
+  // over the picture point (260, 170), off the middle, zooms in further, that point staying put.
+  for (int i = 0; i < 3; ++i) Key(VK_OEM_PLUS, VK_CONTROL);
+  const double zoom = editor.canvas.View().Zoom();
+  ASSERT_GE(zoom, 3);
+  const POINT over = At(260, 170);
+  ::SetCursorPos(over.x, over.y);
+  Pump(100);
+  INPUT wheel[3] = {};
+  wheel[0].type = wheel[2].type = INPUT_KEYBOARD;
+  wheel[0].ki.wVk = wheel[2].ki.wVk = VK_CONTROL;
+  wheel[2].ki.dwFlags = KEYEVENTF_KEYUP;
+  wheel[1].type = INPUT_MOUSE;
+  wheel[1].mi.dwFlags = MOUSEEVENTF_WHEEL;
+  wheel[1].mi.mouseData = static_cast<DWORD>(WHEEL_DELTA);
+  ::SendInput(3, wheel, sizeof wheel[0]);
+  Pump(200);
+  EXPECT_GT(editor.canvas.View().Zoom(), zoom);
+  const POINT now = At(260, 170);
+  EXPECT_LE(std::abs(now.x - over.x), 1) << "the point under the pointer moved";
+  EXPECT_LE(std::abs(now.y - over.y), 1) << "the point under the pointer moved";
+
+  const Pixels file = SaveAndRead();
+  EXPECT_TRUE(file.data == edited.data) << "Save writes the redone picture";
+}
+
 // Zoomed in twice (2x, about the window's middle), a drag lands on the picture pixels under
 // the pointer, and the screen shows the mark there.
 TEST_F(EditorWindow, ZoomedDrawingLandsOnThePixelsUnderThePointer) {
