@@ -1089,6 +1089,51 @@ TEST_F(EditorWindow, ScreenReaderReadsTheToolbarWithKeysAndTheChosenTool) {
   EXPECT_NE(bar->accDoDefaultAction(child), S_OK);
 }
 
+// A screen reader puts the keys on a button: the toolbar has the focus, on that button, told as
+// a Tab tells it, and Enter runs that button; a button that can do nothing now refuses the
+// keys, and other selections are refused as before.
+TEST_F(EditorWindow, ScreenReaderPutsTheKeysOnAButton) {
+  handles::ComPtr<IAccessible> bar = ClientObject(editor.toolbar.hwnd());
+  ASSERT_TRUE(bar);
+  ASSERT_EQ(::GetFocus(), editor.canvas.hwnd());
+  VARIANT child;
+  child.vt = VT_I4;
+  for (const char* caption : {"Copy", "+"}) {  // from the canvas, then from another button
+    child.lVal = static_cast<long>(ToolbarButton(editor, caption) + 1);
+    EventHook hook(EVENT_OBJECT_FOCUS);
+    ASSERT_EQ(bar->accSelect(SELFLAG_TAKEFOCUS, child), S_OK) << caption;
+    Pump(50);
+    EXPECT_EQ(FocusedButton(editor), caption);
+    EXPECT_TRUE(hook.Saw(editor.toolbar.hwnd(), child.lVal)) << caption << ": the reader was not told";
+    VARIANT focus;
+    ASSERT_EQ(bar->get_accFocus(&focus), S_OK);
+    EXPECT_EQ(focus.vt, VT_I4);
+    EXPECT_EQ(focus.lVal, child.lVal);
+    EXPECT_TRUE(ReadObject(bar.get(), child.lVal).state & STATE_SYSTEM_FOCUSED);
+  }
+  const long zoomIn = child.lVal;
+  const double zoom = editor.canvas.View().Zoom();
+  Key(VK_RETURN);
+  EXPECT_GT(editor.canvas.View().Zoom(), zoom) << "Enter did not reach the button the reader chose";
+
+  const struct {
+    const char* caption;
+    long flags;
+  } refused[] = {{"Undo", SELFLAG_TAKEFOCUS},  // can do nothing yet
+                 {"Fit", SELFLAG_TAKESELECTION},
+                 {"Fit", SELFLAG_TAKEFOCUS | SELFLAG_TAKESELECTION}};
+  for (const auto& c : refused) {
+    child.lVal = static_cast<long>(ToolbarButton(editor, c.caption) + 1);
+    EXPECT_NE(bar->accSelect(c.flags, child), S_OK) << c.caption << " " << c.flags;
+    EXPECT_EQ(FocusedButton(editor), "+") << c.caption << " " << c.flags;
+  }
+  child.lVal = static_cast<long>(editor.toolbar.Count() + 1);
+  EXPECT_EQ(bar->accSelect(SELFLAG_TAKEFOCUS, child), E_INVALIDARG) << "a button the bar has not";
+  VARIANT focus;
+  ASSERT_EQ(bar->get_accFocus(&focus), S_OK);
+  EXPECT_EQ(focus.lVal, zoomIn);
+}
+
 // Alt+F4 asks whether to save; the question answers by keys: Esc keeps the editor, Enter
 // saves, N closes with nothing saved.
 TEST_F(EditorWindow, AltF4AsksAndTheQuestionAnswersByKeys) {

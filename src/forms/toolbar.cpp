@@ -418,7 +418,10 @@ LRESULT Toolbar::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             Toolbar* bar = self();
             return bar ? bar->Describe() : std::vector<AccessibleDescription>{};
           },
-          [window](size_t index) { ::PostMessageW(window, kRunMessage, index, 0); }};
+          [window](size_t index) { ::PostMessageW(window, kRunMessage, index, 0); },
+          [self](size_t index) {
+            if (Toolbar* bar = self()) bar->Focus(index);
+          }};
       AccessibleDescription about;
       about.role = ROLE_SYSTEM_TOOLBAR;
       about.name = design_.name;
