@@ -1015,6 +1015,41 @@ TEST_F(EditorWindow, SpaceAndEnterOnAButtonRunItAndTheToolKeysStillWork) {
   EXPECT_EQ(editor.canvas.Interaction().ToolKey(), 'R');
 }
 
+// Enter on Delete deletes the selection, after which Delete, Front and Back can do nothing: the
+// keys go on to the next button that can, told to a reader once, and Enter there runs that
+// button. With none after it that can, back to the one before; with none at all, on to the
+// canvas.
+TEST_F(EditorWindow, TheKeysLeaveAButtonThatCanDoNothingNow) {
+  Key('R');
+  Drag(20, 20, 60, 50);
+  Key('A', VK_CONTROL);
+  ASSERT_EQ(Document().Selection().size(), 1u);
+  const HWND bar = editor.toolbar.hwnd();
+  editor.toolbar.Focus(ToolbarButton(editor, "Delete"));
+  {
+    EventHook hook(EVENT_OBJECT_FOCUS);
+    Key(VK_RETURN);
+    ASSERT_EQ(Document().Count(), 0u) << "Enter did not delete";
+    EXPECT_FALSE(editor.toolbar.Enabled(ToolbarButton(editor, "Delete")));
+    EXPECT_EQ(FocusedButton(editor), "Rotate Left");
+    EXPECT_TRUE(hook.Saw(bar, static_cast<long>(ToolbarButton(editor, "Rotate Left") + 1))) << "the reader was not told";
+    for (const char* passed : {"Front", "Back"})
+      EXPECT_FALSE(hook.Saw(bar, static_cast<long>(ToolbarButton(editor, passed) + 1))) << passed << " was announced";
+  }
+  Key(VK_RETURN);
+  EXPECT_EQ(Document().Width(), kHeight) << "Enter did not turn the picture";
+  EXPECT_EQ(FocusedButton(editor), "Rotate Left");
+
+  const size_t last = editor.toolbar.Count() - 1;
+  editor.toolbar.Focus(last);
+  editor.toolbar.SetEnabled(last, false);
+  Pump(50);
+  EXPECT_EQ(FocusedButton(editor), editor.toolbar.Caption(last - 1));
+  for (size_t i = 0; i < editor.toolbar.Count(); ++i) editor.toolbar.SetEnabled(i, false);
+  Pump(50);
+  EXPECT_EQ(::GetFocus(), editor.canvas.hwnd());
+}
+
 // A screen reader hears the toolbar as a toolbar of push buttons, each named with its key, the
 // chosen tool as checked (and the change announced), the picture with its size; a button's
 // default action runs it.
