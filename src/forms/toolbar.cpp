@@ -306,12 +306,8 @@ LRESULT Toolbar::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       DrawOffScreen(paint.get(), area, [this, &area](HDC buffer) { Paint(buffer, area); });
       return 0;
     }
-    case WM_PRINTCLIENT: {  // drawn into another's DC: a picture of the window, off screen or not
-      RECT client{};
-      ::GetClientRect(hwnd_, &client);
-      Paint(reinterpret_cast<HDC>(wParam), client);
-      return 0;
-    }
+    case WM_PRINTCLIENT:
+      return PrintClient(hwnd_, wParam, [this](HDC dc, const RECT& client) { Paint(dc, client); });
     case WM_SIZE: {
       const std::vector<RECT> places = Arrange(LOWORD(lParam));
       for (size_t i = 0; i < buttons_.size(); ++i) buttons_[i].place = places[i];
