@@ -280,12 +280,13 @@ class ClientObject final : public IAccessible {
   }
 
   // The keyboard to an element that can take it; refused for one that is greyed, or in a
-  // window that takes no input.
+  // window that is hidden or takes no input.
   HRESULT FocusElement(const VARIANT& child) {
     AccessibleDescription about;
     long element = -1;
     if (const HRESULT found = Find(child, about, element); found != S_OK) return found;
-    if (!::IsWindowEnabled(window_) || about.unavailable || !about.focusable) return DISP_E_MEMBERNOTFOUND;
+    if (!::IsWindowVisible(window_) || !::IsWindowEnabled(window_) || about.unavailable || !about.focusable)
+      return DISP_E_MEMBERNOTFOUND;
     elements_.focus(static_cast<size_t>(element));
     return S_OK;
   }
