@@ -1242,6 +1242,41 @@ TEST_F(EditorWindow, SpaceAndEnterOnAButtonRunItAndTheToolKeysStillWork) {
   EXPECT_EQ(editor.canvas.Interaction().ToolKey(), 'R');
 }
 
+// Enter on Delete deletes the selection, after which Delete, Front and Back can do nothing: the
+// keys go on to the next button that can, told to a reader once, and Enter there runs that
+// button. With none after it that can, back to the one before; with none at all, on to the
+// canvas.
+TEST_F(EditorWindow, TheKeysLeaveAButtonThatCanDoNothingNow) {
+  Key('R');
+  Drag(20, 20, 60, 50);
+  Key('A', VK_CONTROL);
+  ASSERT_EQ(Document().Selection().size(), 1u);
+  const HWND bar = editor.toolbar.hwnd();
+  editor.toolbar.Focus(ToolbarButton(editor, "Delete"));
+  {
+    EventHook hook(EVENT_OBJECT_FOCUS);
+    Key(VK_RETURN);
+    ASSERT_EQ(Document().Count(), 0u) << "Enter did not delete";
+    EXPECT_FALSE(editor.toolbar.Enabled(ToolbarButton(editor, "Delete")));
+    EXPECT_EQ(FocusedButton(editor), "Rotate Left");
+    EXPECT_TRUE(hook.Saw(bar, static_cast<long>(ToolbarButton(editor, "Rotate Left") + 1))) << "the reader was not told";
+    for (const char* passed : {"Front", "Back"})
+      EXPECT_FALSE(hook.Saw(bar, static_cast<long>(ToolbarButton(editor, passed) + 1))) << passed << " was announced";
+  }
+  Key(VK_RETURN);
+  EXPECT_EQ(Document().Width(), kHeight) << "Enter did not turn the picture";
+  EXPECT_EQ(FocusedButton(editor), "Rotate Left");
+
+  const size_t last = editor.toolbar.Count() - 1;
+  editor.toolbar.Focus(last);
+  editor.toolbar.SetEnabled(last, false);
+  Pump(50);
+  EXPECT_EQ(FocusedButton(editor), editor.toolbar.Caption(last - 1));
+  for (size_t i = 0; i < editor.toolbar.Count(); ++i) editor.toolbar.SetEnabled(i, false);
+  Pump(50);
+  EXPECT_EQ(::GetFocus(), editor.canvas.hwnd());
+}
+
 // A screen reader hears the toolbar as a toolbar of push buttons, each named with its key, the
 // chosen tool as checked (and the change announced), the picture with its size; a button's
 // default action runs it.
@@ -1314,6 +1349,51 @@ TEST_F(EditorWindow, ScreenReaderReadsTheToolbarWithKeysAndTheChosenTool) {
   EXPECT_EQ(editor.canvas.Interaction().ToolKey(), 'B');
   child.lVal = static_cast<long>(ToolbarButton(editor, "Undo") + 1);
   EXPECT_NE(bar->accDoDefaultAction(child), S_OK);
+}
+
+// A screen reader puts the keys on a button: the toolbar has the focus, on that button, told as
+// a Tab tells it, and Enter runs that button; a button that can do nothing now refuses the
+// keys, and other selections are refused as before.
+TEST_F(EditorWindow, ScreenReaderPutsTheKeysOnAButton) {
+  handles::ComPtr<IAccessible> bar = ClientObject(editor.toolbar.hwnd());
+  ASSERT_TRUE(bar);
+  ASSERT_EQ(::GetFocus(), editor.canvas.hwnd());
+  VARIANT child;
+  child.vt = VT_I4;
+  for (const char* caption : {"Copy", "+"}) {  // from the canvas, then from another button
+    child.lVal = static_cast<long>(ToolbarButton(editor, caption) + 1);
+    EventHook hook(EVENT_OBJECT_FOCUS);
+    ASSERT_EQ(bar->accSelect(SELFLAG_TAKEFOCUS, child), S_OK) << caption;
+    Pump(50);
+    EXPECT_EQ(FocusedButton(editor), caption);
+    EXPECT_TRUE(hook.Saw(editor.toolbar.hwnd(), child.lVal)) << caption << ": the reader was not told";
+    VARIANT focus;
+    ASSERT_EQ(bar->get_accFocus(&focus), S_OK);
+    EXPECT_EQ(focus.vt, VT_I4);
+    EXPECT_EQ(focus.lVal, child.lVal);
+    EXPECT_TRUE(ReadObject(bar.get(), child.lVal).state & STATE_SYSTEM_FOCUSED);
+  }
+  const long zoomIn = child.lVal;
+  const double zoom = editor.canvas.View().Zoom();
+  Key(VK_RETURN);
+  EXPECT_GT(editor.canvas.View().Zoom(), zoom) << "Enter did not reach the button the reader chose";
+
+  const struct {
+    const char* caption;
+    long flags;
+  } refused[] = {{"Undo", SELFLAG_TAKEFOCUS},  // can do nothing yet
+                 {"Fit", SELFLAG_TAKESELECTION},
+                 {"Fit", SELFLAG_TAKEFOCUS | SELFLAG_TAKESELECTION}};
+  for (const auto& c : refused) {
+    child.lVal = static_cast<long>(ToolbarButton(editor, c.caption) + 1);
+    EXPECT_NE(bar->accSelect(c.flags, child), S_OK) << c.caption << " " << c.flags;
+    EXPECT_EQ(FocusedButton(editor), "+") << c.caption << " " << c.flags;
+  }
+  child.lVal = static_cast<long>(editor.toolbar.Count() + 1);
+  EXPECT_EQ(bar->accSelect(SELFLAG_TAKEFOCUS, child), E_INVALIDARG) << "a button the bar has not";
+  VARIANT focus;
+  ASSERT_EQ(bar->get_accFocus(&focus), S_OK);
+  EXPECT_EQ(focus.lVal, zoomIn);
 }
 
 // Alt+F4 asks whether to save; the question answers by keys: Esc keeps the editor, Enter

@@ -167,7 +167,7 @@ class ClientObject final : public IAccessible {
     return Text(child, action, &AccessibleDescription::defaultAction);
   }
   HRESULT STDMETHODCALLTYPE accSelect(long flags, VARIANT child) override {
-    if (!IsSelf(child)) return E_INVALIDARG;
+    if (!IsSelf(child)) return flags == SELFLAG_TAKEFOCUS && elements_.focus ? FocusElement(child) : E_INVALIDARG;
     if (!Alive()) return CO_E_OBJNOTCONNECTED;
     if (standard_) return standard_->accSelect(flags, child);
     if (flags != SELFLAG_TAKEFOCUS) return DISP_E_MEMBERNOTFOUND;
@@ -277,6 +277,18 @@ class ClientObject final : public IAccessible {
     for (HWND w = ::GetWindow(window_, GW_CHILD); w; w = ::GetWindow(w, GW_HWNDNEXT))
       if (::IsWindowVisible(w)) windows.push_back(w);
     return windows;
+  }
+
+  // The keyboard to an element that can take it; refused for one that is greyed, or in a
+  // window that is hidden or takes no input.
+  HRESULT FocusElement(const VARIANT& child) {
+    AccessibleDescription about;
+    long element = -1;
+    if (const HRESULT found = Find(child, about, element); found != S_OK) return found;
+    if (!::IsWindowVisible(window_) || !::IsWindowEnabled(window_) || about.unavailable || !about.focusable)
+      return DISP_E_MEMBERNOTFOUND;
+    elements_.focus(static_cast<size_t>(element));
+    return S_OK;
   }
 
   std::vector<AccessibleDescription> Elements() const {

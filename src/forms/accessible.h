@@ -39,10 +39,12 @@ char AccessKeyOf(const char* caption);
 using Describe = std::function<AccessibleDescription()>;
 
 // The elements a window draws inside itself, in their order: child ids 1..n. `action` runs the
-// default action of the element at an index (from 0).
+// default action of the element at an index (from 0); `focus` gives that element the keyboard
+// (the window focused, on it), as a reader's selection asks; none: a reader cannot.
 struct AccessibleElements {
   std::function<std::vector<AccessibleDescription>()> describe;
   std::function<void(size_t index)> action;
+  std::function<void(size_t index)> focus;
 };
 
 // The answer to WM_GETOBJECT for `window`: for its client area, an object as `describe` says,

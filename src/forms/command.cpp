@@ -77,12 +77,8 @@ LRESULT Command::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       DrawOffScreen(paint.get(), client, [this, &client](HDC buffer) { Paint(buffer, client); });
       return 0;
     }
-    case WM_PRINTCLIENT: {  // drawn into another's DC: a picture of the window, off screen or not
-      RECT client{};
-      ::GetClientRect(hwnd_, &client);
-      Paint(reinterpret_cast<HDC>(wParam), client);
-      return 0;
-    }
+    case WM_PRINTCLIENT:
+      return PrintClient(hwnd_, wParam, [this](HDC dc, const RECT& client) { Paint(dc, client); });
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
       spacePressed_ = false;

@@ -74,6 +74,13 @@ void DrawOffScreen(HDC dc, const RECT& area, const std::function<void(HDC)>& dra
   ::BitBlt(dc, area.left, area.top, width, height, buffer.get(), 0, 0, SRCCOPY);
 }
 
+LRESULT PrintClient(HWND window, WPARAM wParam, const std::function<void(HDC, const RECT& client)>& paint) {
+  RECT client{};
+  ::GetClientRect(window, &client);
+  paint(reinterpret_cast<HDC>(wParam), client);
+  return 0;
+}
+
 void ShowDrawnNow(HWND window) {
   // A look for a message nobody sends (posted ones only: nothing is handled meanwhile) finds
   // none, and a thread that finds none has its drawing shown.
@@ -142,12 +149,8 @@ LRESULT Container::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         DrawOffScreen(paint.get(), area, [this, &client](HDC buffer) { PaintAll(buffer, client); });
       return 0;
     }
-    case WM_PRINTCLIENT: {  // drawn into another's DC: a picture of the window, off screen or not
-      RECT client{};
-      ::GetClientRect(hwnd(), &client);
-      PaintAll(reinterpret_cast<HDC>(wParam), client);
-      return 0;
-    }
+    case WM_PRINTCLIENT:
+      return PrintClient(hwnd(), wParam, [this](HDC dc, const RECT& client) { PaintAll(dc, client); });
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:

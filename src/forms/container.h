@@ -73,6 +73,10 @@ std::vector<RECT> UpdateAreas(HWND window, size_t most);
 // flicker.
 void DrawOffScreen(HDC dc, const RECT& area, const std::function<void(HDC)>& draw);
 
+// The answer to WM_PRINTCLIENT (the DC in `wParam`): `paint` draws `window`'s whole client
+// area into another's DC, a picture of the window, off screen or not.
+LRESULT PrintClient(HWND window, WPARAM wParam, const std::function<void(HDC, const RECT& client)>& paint);
+
 // Puts what the thread drew into `window` so far on the screen now. Where windows are drawn
 // into memory first (Wine), the screen gets the box around everything drawn since the thread
 // last found no message waiting: a repaint of areas far apart shows each group of them so,

@@ -387,13 +387,31 @@ bool Form::HandleTabKey(const MSG& msg) {
     size_t current = static_cast<size_t>(at - stops.begin());
     index = back ? (current + count - 1) % count : (current + 1) % count;
   }
-  HWND next = stops[index]->hwnd();
-  stops[index]->TabInto(back);
+  EnterStop(*stops[index], back);
+  return true;
+}
+
+// The keys to a tab stop, on its first place (its last, going back), a text box's text selected.
+void Form::EnterStop(Windowed& stop, bool back) {
+  HWND next = stop.hwnd();
+  stop.TabInto(back);
   ::SetFocus(next);
   char windowClass[16] = {};
   ::GetClassNameA(next, windowClass, sizeof windowClass);
   if (lstrcmpiA(windowClass, "Edit") == 0) ::SendMessageA(next, EM_SETSEL, 0, -1);
-  return true;
+}
+
+void Form::FocusAfter(const Windowed& control) {
+  const std::vector<Windowed*> all = InTabOrder(*this), stops = TabStops();
+  const size_t at = static_cast<size_t>(std::find(all.begin(), all.end(), &control) - all.begin());
+  for (size_t step = 1; step <= all.size(); ++step) {
+    Windowed* next = all[(at + step) % all.size()];
+    if (next != &control && std::find(stops.begin(), stops.end(), next) != stops.end()) {
+      EnterStop(*next, false);
+      return;
+    }
+  }
+  ::SetFocus(hwnd_);  // no control takes the keys: the form's window holds them
 }
 
 bool Form::HandleAccessKey(const MSG& msg) {

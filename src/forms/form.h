@@ -91,6 +91,9 @@ class Form : public Container {
   bool HandleTabKey(const MSG& msg);
   // Alt and a letter run the control whose access key it is; answers whether one did.
   bool HandleAccessKey(const MSG& msg);
+  // The keys to the next control after `control` that takes them, in tab order, as Tab would
+  // take them there: for a control that can take them no more.
+  void FocusAfter(const Windowed& control);
   // Whether focus rectangles and access keys show: the keyboard was used in this window, or
   // the user asked to see them always.
   bool KeyboardCues() const { return keyboardCues_; }
@@ -132,6 +135,7 @@ class Form : public Container {
   void WindowDestroyed();
   bool OnMenuCommand(UINT id);
   std::vector<Windowed*> TabStops();
+  void EnterStop(Windowed& stop, bool back);
   void ShowKeyboardCues();
   const MenuItem* FindMenuItem(const std::vector<MenuItem*>& items, UINT id) const;
 

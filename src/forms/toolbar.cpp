@@ -18,6 +18,10 @@ namespace {
 // Posted to itself by a reader's default action (the button's index in wParam): the reader's
 // call returns before the button runs (a capture hides the window, a chooser is modal).
 constexpr UINT kRunMessage = WM_APP + 0x128;
+// Posted to itself when the button the keyboard is on becomes greyed: the keyboard moves on
+// once the changes of the moment are made (the buttons after it may be greyed with it), in one
+// move that a reader hears once.
+constexpr UINT kLeaveGreyedMessage = WM_APP + 0x129;
 
 }  // namespace
 
@@ -131,7 +135,22 @@ void Toolbar::SetEnabled(size_t index, bool enabled) {
   if (buttons_[index].enabled == enabled) return;
   buttons_[index].enabled = enabled;
   Repaint(index);
-  if (hwnd_) ::NotifyWinEvent(EVENT_OBJECT_STATECHANGE, hwnd_, OBJID_CLIENT, static_cast<LONG>(index + 1));
+  if (!hwnd_) return;
+  ::NotifyWinEvent(EVENT_OBJECT_STATECHANGE, hwnd_, OBJID_CLIENT, static_cast<LONG>(index + 1));
+  if (!enabled && index == focus_) ::PostMessageW(hwnd_, kLeaveGreyedMessage, 0, 0);
+}
+
+// The keyboard on a button that can do nothing now goes on to the next one that can, back to
+// the one before where none after can; where no button can, the keys leave the bar for the
+// form's next control, as a disabled control's would.
+void Toolbar::LeaveGreyed() {
+  if (focus_ >= buttons_.size() || buttons_[focus_].enabled) return;
+  size_t next = NextEnabled(focus_ + 1, 1);
+  if (next >= buttons_.size()) next = NextEnabled(focus_ - 1, -1);
+  if (next < buttons_.size())
+    MoveFocus(next);
+  else if (::GetFocus() == hwnd_)
+    parent_.OwnerForm().FocusAfter(*this);
 }
 
 void Toolbar::Repaint(size_t index) {
@@ -287,12 +306,8 @@ LRESULT Toolbar::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       DrawOffScreen(paint.get(), area, [this, &area](HDC buffer) { Paint(buffer, area); });
       return 0;
     }
-    case WM_PRINTCLIENT: {  // drawn into another's DC: a picture of the window, off screen or not
-      RECT client{};
-      ::GetClientRect(hwnd_, &client);
-      Paint(reinterpret_cast<HDC>(wParam), client);
-      return 0;
-    }
+    case WM_PRINTCLIENT:
+      return PrintClient(hwnd_, wParam, [this](HDC dc, const RECT& client) { Paint(dc, client); });
     case WM_SIZE: {
       const std::vector<RECT> places = Arrange(LOWORD(lParam));
       for (size_t i = 0; i < buttons_.size(); ++i) buttons_[i].place = places[i];
@@ -406,6 +421,9 @@ LRESULT Toolbar::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case kRunMessage:
       Press(static_cast<size_t>(wParam), false);
       return 0;
+    case kLeaveGreyedMessage:
+      LeaveGreyed();
+      return 0;
     case WM_GETOBJECT: {
       // Read afresh at each question, through the window: a reader may hold the object longer
       // than the bar lives.
@@ -418,7 +436,10 @@ LRESULT Toolbar::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             Toolbar* bar = self();
             return bar ? bar->Describe() : std::vector<AccessibleDescription>{};
           },
-          [window](size_t index) { ::PostMessageW(window, kRunMessage, index, 0); }};
+          [window](size_t index) { ::PostMessageW(window, kRunMessage, index, 0); },
+          [self](size_t index) {
+            if (Toolbar* bar = self()) bar->Focus(index);
+          }};
       AccessibleDescription about;
       about.role = ROLE_SYSTEM_TOOLBAR;
       about.name = design_.name;

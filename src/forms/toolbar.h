@@ -58,7 +58,8 @@ class Toolbar : public Windowed {
   size_t Count() const { return buttons_.size(); }
   // The index of the button showing `caption`; Count() for none.
   size_t Find(const char* caption) const;
-  // A change repaints that button alone and is announced; setting what is set does nothing.
+  // A change repaints that button alone and is announced; setting what is set does nothing. The
+  // keyboard leaves a button greyed under it for the next one that can do something.
   void SetChecked(size_t index, bool checked);
   void SetEnabled(size_t index, bool enabled);
   bool Checked(size_t index) const { return buttons_[index].checked; }
@@ -88,6 +89,7 @@ class Toolbar : public Windowed {
   void Repaint(size_t index);
   size_t HitTest(LPARAM lParam) const;
   void MoveFocus(size_t index);
+  void LeaveGreyed();
   size_t NextEnabled(size_t from, int step) const;
   void Press(size_t index, bool byKeyboard);
   void SetHot(size_t index);
