@@ -123,13 +123,11 @@ frmEditor::frmEditor()
   toolbar.EndGroup();
   for (const Swatch& swatch : kSwatches) {
     const COLORREF colour = swatch.colour;
-    auto line = [this, colour] { Restyle([colour](editor::Style& s) { s.line = colour; }); };
-    auto fill = [this, colour] { Restyle([colour](editor::Style& s) { s.fill = colour, s.filled = true; }); };
     const std::string name = swatch.name;
     toolbar.Add(forms::ToolbarButton{"", name, "", false, kSwatchWidth,
-                                     Pressed([line, fill] { Held(VK_SHIFT) ? fill() : line(); }), colour,
+                                     Pressed([this, colour] { SetColour(Held(VK_SHIFT), colour); }), colour,
                                      name + ": Line Colour (Shift+Click or Right Click: Fill Colour)",
-                                     [run = Pressed(fill)] { run(false); }});
+                                     [run = Pressed([this, colour] { SetColour(true, colour); })] { run(false); }});
   }
   canvas.Changed = [this] { ShowState(); };
 }
@@ -473,11 +471,16 @@ void frmEditor::ChooseColour(bool fill) {
   const editor::Style* style = StyleInUse();
   if (!style) return;  // nothing to colour
   const std::optional<COLORREF> colour = modColour::Choose(hwnd(), fill ? style->fill : style->line);
-  if (!colour) return;
-  if (fill)
-    Restyle([colour](editor::Style& s) { s.fill = *colour, s.filled = true; });
-  else
-    Restyle([colour](editor::Style& s) { s.line = *colour; });
+  if (colour) SetColour(fill, *colour);
+}
+
+void frmEditor::SetColour(bool fill, COLORREF colour) {
+  Restyle([fill, colour](editor::Style& s) {
+    if (fill)
+      s.fill = colour, s.filled = true;
+    else
+      s.line = colour;
+  });
 }
 
 void frmEditor::ChooseFont() {

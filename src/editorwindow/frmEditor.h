@@ -94,6 +94,7 @@ class frmEditor : public forms::Form {
   void Restyle(const std::function<void(editor::Style&)>& change);
   const editor::Style* StyleInUse();
   void ChooseColour(bool fill);
+  void SetColour(bool fill, COLORREF colour);
   void ChooseFont();
   void StepWidth(int steps);
   void ShowWidth();
