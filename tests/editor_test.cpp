@@ -1419,3 +1419,28 @@ TEST(EditorReshape, SizesThatCannotBeMadeAreToldAndChangeNothing) {
 }
 
 }  // namespace
+
+// A face that is not on the system (a style remembered from another machine) still writes
+// the words: the system's font mapper stands in with a like face, and a restyle to a face
+// that is there writes them in that one.
+TEST(EditorFlatten, WordsInAFaceThatIsMissingStillShow) {
+  picture::Picture capture = MakeSection(32, kWidth, kHeight);
+  const Pixels base = ReadPicture(capture);
+  auto document = Open(capture);
+  Style missing = StartStyle('T');
+  missing.font.face = L"No Such Face At All";
+  const MarkId text = document->Add(Drawn('T', {{10, 10}, {150, 60}}, missing));
+  document->SetWords(text, L"Hill Wax 42");
+  auto inked = [&](const Pixels& flat) {
+    int changed = 0;
+    for (int y = 10; y < 60; ++y)
+      for (int x = 10; x < 150; ++x) changed += flat.at(x, y) != base.at(x, y);
+    return changed;
+  };
+  const Pixels stoodIn = Flat(*document);
+  EXPECT_GT(inked(stoodIn), 60) << "no letters in the stand-in face";
+  Style there = missing;
+  there.font.face = L"Tahoma";
+  document->Restyle({text}, there);
+  EXPECT_GT(inked(Flat(*document)), 60);
+}

@@ -3,10 +3,13 @@
 // the close question's three answers and a failed save, through the main window's save step.
 #include <gtest/gtest.h>
 
+#include <dlgs.h>
+
 #include <algorithm>
 #include <cstring>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -1075,10 +1078,13 @@ bool Checked(const frmEditor& editor, size_t index) {
   return (ReadButton(editor, index).state & STATE_SYSTEM_CHECKED) != 0;
 }
 
-// The caption of the button that has the keys; "" where the toolbar has not.
+// The caption of the button that has the keys (a colour swatch's name); "" where the toolbar
+// has not.
 std::string FocusedButton(const frmEditor& editor) {
   if (::GetFocus() != editor.toolbar.hwnd()) return "";
-  return editor.toolbar.Caption(editor.toolbar.Focused());
+  const size_t focused = editor.toolbar.Focused();
+  const char* caption = editor.toolbar.Caption(focused);
+  return caption[0] ? caption : ReadButton(editor, focused).name;
 }
 
 // A button's place on the screen.
@@ -1098,8 +1104,9 @@ TEST_F(EditorWindow, TabWalksTheToolbarInReadingOrderThenTheCanvas) {
   for (const editor::Tool& tool : editor::Tools()) expected.push_back(tool.name);
   expected.push_back("Crop");
   const std::vector<std::string> commands{"Rotate Left", "Rotate Right", "Resize...", "Border...", "Shadow...",
-                                          "-", "+", "Fit", "1:1", "Copy", "Save", "Colour...", "Fill", "Thinner",
-                                          "Thicker"};
+                                          "-", "+", "Fit", "1:1", "Copy", "Save", "Colour...", "Fill Colour...",
+                                          "Fill", "Font...", "Thinner", "Thicker", "Width", "Black", "White", "Red",
+                                          "Orange", "Yellow", "Green", "Blue", "Purple"};
   // Undo, Redo, Delete, Front and Back can do nothing yet: no stops.
   std::vector<std::string> walked;
   RECT previous{};
@@ -1117,9 +1124,9 @@ TEST_F(EditorWindow, TabWalksTheToolbarInReadingOrderThenTheCanvas) {
   Key(VK_TAB);
   EXPECT_EQ(::GetFocus(), editor.canvas.hwnd());
   Key(VK_TAB, VK_SHIFT);
-  EXPECT_EQ(FocusedButton(editor), "Thicker");
+  EXPECT_EQ(FocusedButton(editor), "Purple");
   Key(VK_TAB, VK_SHIFT);
-  EXPECT_EQ(FocusedButton(editor), "Thinner");
+  EXPECT_EQ(FocusedButton(editor), "Blue");
 
   // Something drawn: Undo is a stop now, right after the tools.
   Key('R');
@@ -1155,7 +1162,7 @@ TEST_F(EditorWindow, ArrowsMoveAmongTheToolbarsButtons) {
   Key(VK_LEFT);  // no further than the first
   EXPECT_EQ(FocusedButton(editor), "Select");
   Key(VK_END);
-  EXPECT_EQ(FocusedButton(editor), "Thicker");
+  EXPECT_EQ(FocusedButton(editor), "Purple");
   Key(VK_HOME);
   EXPECT_EQ(FocusedButton(editor), "Select");
   editor.toolbar.Focus(ToolbarButton(editor, "Crop"));
@@ -1329,11 +1336,12 @@ TEST_F(EditorWindow, ScreenReaderReadsTheToolbarWithKeysAndTheChosenTool) {
     if (r.role == ROLE_SYSTEM_PUSHBUTTON) buttons.push_back(r.name);
     if (r.state & STATE_SYSTEM_CHECKED) checked.push_back(r.name);
   }
-  ASSERT_EQ(buttons.size(), editor::Tools().size() + 22);
+  ASSERT_EQ(buttons.size(), editor::Tools().size() + 33);
   EXPECT_EQ(buttons.front(), "Select (Esc)");
   EXPECT_EQ(buttons[1], "Rectangle (R)");
   EXPECT_NE(std::find(buttons.begin(), buttons.end(), "Zoom Out (Ctrl+Minus)"), buttons.end());
-  EXPECT_EQ(buttons.back(), "Thicker Line (])");
+  EXPECT_NE(std::find(buttons.begin(), buttons.end(), "Thicker Line (])"), buttons.end());
+  EXPECT_EQ(buttons.back(), "Purple");
   EXPECT_EQ(checked, std::vector<std::string>{"Rectangle (R)"});
   auto picture = std::find_if(all.begin(), all.end(), [](const Read& r) { return r.role == ROLE_SYSTEM_GRAPHIC; });
   ASSERT_NE(picture, all.end());
@@ -1460,4 +1468,283 @@ TEST(RepaintAreas, BoxesMovedALittleComeAsAboutOneAreaEachAndOneFarAwayStaysApar
           << x << ", " << y << " is in no area";
     }
   EXPECT_LE(painted, invalid * 3 / 2) << "the areas hold far more than was invalidated";
+}
+
+namespace {
+
+// The toolbar's colour swatches: their buttons, by the names a reader reads.
+std::vector<std::pair<std::string, size_t>> Swatches(const frmEditor& editor) {
+  std::vector<std::pair<std::string, size_t>> found;
+  for (size_t i = 0; i < editor.toolbar.Count(); ++i)
+    if (!editor.toolbar.Caption(i)[0]) found.emplace_back(ReadButton(editor, i).name, i);
+  return found;
+}
+
+size_t SwatchOf(const frmEditor& editor, const std::string& name) {
+  for (const auto& [read, index] : Swatches(editor))
+    if (read == name) return index;
+  ADD_FAILURE() << "no swatch " << name;
+  return 0;
+}
+
+POINT Middle(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+void TurnWheel(int notches) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = MOUSEEVENTF_WHEEL;
+  input.mi.mouseData = static_cast<DWORD>(notches * WHEEL_DELTA);
+  ::SendInput(1, &input, sizeof input);
+  Pump(120);
+}
+
+// An editor opened afresh, on the styles the last one remembered.
+std::unique_ptr<frmEditor> Reopened(const picture::Picture& capture) {
+  auto next = std::make_unique<frmEditor>();
+  std::string problem;
+  EXPECT_TRUE(next->Open(capture, frmEditor::Source::NewCapture, ::MonitorFromPoint({0, 0}, 0), problem)) << problem;
+  return next;
+}
+
+}  // namespace
+
+// Eight swatches, each read by its colour's name and telling what its clicks do. A click
+// colours the line of the selected mark and of the tool, Shift+click and a right click the
+// fill (turning it on), each one step of undo; the saved picture shows them, and the next
+// editor's tool starts with them.
+TEST_F(EditorWindow, SwatchesColourTheSelectionAndTheToolAndAreRemembered) {
+  ::RegDeleteKeyA(HKEY_CURRENT_USER, modOptions::RegistryKey);
+  std::vector<std::string> names;
+  for (const auto& [name, index] : Swatches(editor)) {
+    names.push_back(name);
+    EXPECT_NE(ReadButton(editor, index).description.find(name + ": Line Colour (Shift+Click or Right Click: Fill"),
+              std::string::npos)
+        << name;
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"Black", "White", "Red", "Orange", "Yellow", "Green", "Blue", "Purple"}));
+  const uint32_t blue = 0x0000FF, yellow = 0xFFFF00, green = 0x00A000;
+  Key('R');
+  Drag(40, 40, 140, 100);
+  ASSERT_EQ(Document().Count(), 1u);
+  auto click = [&](const char* name) {
+    const POINT at = Middle(OnScreen(editor, SwatchOf(editor, name)));
+    ClickMouse(at.x, at.y);
+  };
+  click("Blue");
+  EXPECT_EQ(PixelOf(Document().At(0).GetStyle().line), blue);
+  EXPECT_EQ(::GetFocus(), editor.canvas.hwnd()) << "a click leaves the keys with the picture";
+  const POINT green_at = Middle(OnScreen(editor, SwatchOf(editor, "Green")));
+  MoveMouse(green_at.x, green_at.y);
+  PressButton(MOUSEEVENTF_RIGHTDOWN);
+  PressButton(MOUSEEVENTF_RIGHTUP);
+  Pump(100);
+  EXPECT_TRUE(Document().At(0).GetStyle().filled);
+  EXPECT_EQ(PixelOf(Document().At(0).GetStyle().fill), green);
+  // Shift pressed once the pointer is there: a move may bring the display's own keys' state.
+  const POINT yellow_at = Middle(OnScreen(editor, SwatchOf(editor, "Yellow")));
+  MoveMouse(yellow_at.x, yellow_at.y);
+  Pump(60);
+  INPUT shift{};
+  shift.type = INPUT_KEYBOARD;
+  shift.ki.wVk = VK_SHIFT;
+  ::SendInput(1, &shift, sizeof shift);
+  Pump(60);
+  PressButton(MOUSEEVENTF_LEFTDOWN);
+  PressButton(MOUSEEVENTF_LEFTUP);
+  shift.ki.dwFlags = KEYEVENTF_KEYUP;
+  ::SendInput(1, &shift, sizeof shift);
+  Pump(60);
+  EXPECT_EQ(PixelOf(Document().At(0).GetStyle().fill), yellow);
+  EXPECT_EQ(PixelOf(Document().At(0).GetStyle().line), blue) << "the fill's click left the line";
+  Key('Z', VK_CONTROL);
+  EXPECT_EQ(PixelOf(Document().At(0).GetStyle().fill), green) << "one step of undo for each click";
+  Document().Select({});
+  Drag(200, 150, 300, 250);  // with the tool's style: a blue line, a yellow fill
+  ASSERT_EQ(Document().Count(), 2u);
+  const Pixels file = SaveAndRead();
+  ASSERT_EQ(file.width, kWidth);
+  for (int x = 45; x < 135; x += 10) EXPECT_EQ(file.at(x, 40), blue) << x;
+  for (int x = 205; x < 295; x += 10) EXPECT_EQ(file.at(x, 150), blue) << x;
+  EXPECT_EQ(file.at(90, 70), green);
+  EXPECT_EQ(file.at(250, 200), yellow);
+  std::unique_ptr<frmEditor> next = Reopened(capture);
+  const editor::Style remembered = next->canvas.Interaction().StyleOf('R');
+  EXPECT_EQ(PixelOf(remembered.line), blue);
+  EXPECT_EQ(PixelOf(remembered.fill), yellow);
+  EXPECT_TRUE(remembered.filled);
+  next->Discard();
+  ::RegDeleteKeyA(HKEY_CURRENT_USER, modOptions::RegistryKey);
+}
+
+// The line width shows on its button; a click gives the button the keys, and the wheel then
+// steps the width as [ and ] do, a step of undo for each turn; the next line is drawn that
+// wide. With the keys on the picture the wheel leaves the width alone.
+TEST_F(EditorWindow, TheWheelOnTheFocusedWidthControlChangesTheLineWidth) {
+  ::RegDeleteKeyA(HKEY_CURRENT_USER, modOptions::RegistryKey);
+  EXPECT_LT(editor.toolbar.Find("Width"), editor.toolbar.Count()) << "with nothing to restyle, no width shows";
+  Key('L');
+  const size_t width = ToolbarButton(editor, "Width 3");
+  EXPECT_EQ(ReadButton(editor, width).name, "Line Width 3");
+  const POINT at = Middle(OnScreen(editor, width));
+  ClickMouse(at.x, at.y);
+  ASSERT_EQ(::GetFocus(), editor.toolbar.hwnd());
+  ASSERT_EQ(editor.toolbar.Focused(), width);
+  TurnWheel(1);
+  TurnWheel(1);
+  EXPECT_FLOAT_EQ(editor.canvas.Interaction().StyleOf('L').width, 6) << "3, 4, 6";
+  EXPECT_STREQ(editor.toolbar.Caption(width), "Width 6");
+  EXPECT_EQ(ReadButton(editor, width).name, "Line Width 6");
+  TurnWheel(-3);
+  EXPECT_FLOAT_EQ(editor.canvas.Interaction().StyleOf('L').width, 2) << "6, 4, 3, 2 in one turn";
+  Drag(40, 100, 300, 100);
+  ASSERT_EQ(Document().Count(), 1u);
+  EXPECT_FLOAT_EQ(Document().At(0).GetStyle().width, 2);
+  EXPECT_EQ(::GetFocus(), editor.canvas.hwnd());
+  TurnWheel(1);
+  EXPECT_FLOAT_EQ(editor.canvas.Interaction().StyleOf('L').width, 2) << "the wheel on the picture changed the width";
+  // The line as thick as the width: 2 rows changed across it (its smooth edges at most 2 more).
+  const Pixels file = SaveAndRead();
+  int rows = 0;
+  for (int y = 90; y < 110; ++y) rows += file.at(170, y) != Captured(170, y);
+  EXPECT_GE(rows, 2);
+  EXPECT_LE(rows, 4);
+  ::RegDeleteKeyA(HKEY_CURRENT_USER, modOptions::RegistryKey);
+}
+
+namespace {
+
+// The system's font dialog answered: `face` and `points` picked in their lists, bold when
+// `bold`, then OK. Picked as a click in a list tells the dialog (a selection and its notice).
+std::function<void(HWND)> PickFont(const std::wstring& face, int points, bool bold) {
+  return [face, points, bold](HWND dialog) {
+    auto pick = [dialog](int list, const std::wstring& item) {
+      HWND combo = ::GetDlgItem(dialog, list);
+      const LRESULT at = ::SendMessageW(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                        reinterpret_cast<LPARAM>(item.c_str()));
+      EXPECT_NE(at, CB_ERR) << "no " << forms::Narrow(item.c_str()) << " in the font dialog's list " << list;
+      ::SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
+      ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(list, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+    };
+    pick(cmb1, face);
+    pick(cmb2, bold ? L"Bold" : L"Regular");
+    pick(cmb3, std::to_wstring(points));
+    SendKey(VK_RETURN);
+  };
+}
+
+int CALLBACK FaceFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+  *reinterpret_cast<bool*>(found) = true;
+  return 0;
+}
+
+// A face the system has that looks nothing like the editor's Tahoma: a typewriter's.
+std::wstring OtherFace() {
+  const std::vector<std::wstring> faces{L"Courier New", L"DejaVu Sans Mono", L"Courier"};
+  for (const std::wstring& face : faces) {
+    LOGFONTW wanted{};
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    face.copy(wanted.lfFaceName, LF_FACESIZE - 1);
+    bool found = false;
+    handles::WindowDC screen(nullptr, handles::WindowDC::Area::Client);
+    ::EnumFontFamiliesExW(screen.get(), &wanted, &FaceFound, reinterpret_cast<LPARAM>(&found), 0);
+    if (found) return face;
+  }
+  return std::wstring();
+}
+
+// Letters drawn in the text's colour: their pixels in `box` of the saved picture.
+std::vector<bool> Ink(const Pixels& file, const RECT& box, uint32_t colour) {
+  std::vector<bool> ink;
+  for (int y = box.top; y < box.bottom; ++y)
+    for (int x = box.left; x < box.right; ++x) ink.push_back(file.at(x, y) == colour);
+  return ink;
+}
+
+}  // namespace
+
+// Fill Colour... asks the colour dialog for the fill and turns the fill on; Font... asks the
+// font dialog for the face, size and weight of the tool's letters. The same words in two
+// faces differ on the picture; the next editor starts with what was chosen.
+TEST_F(EditorWindow, FillColourAndFontDialogsRestyleAndAreRemembered) {
+  ::RegDeleteKeyA(HKEY_CURRENT_USER, modOptions::RegistryKey);
+  const std::wstring face = OtherFace();
+  ASSERT_FALSE(face.empty()) << "no second face on this system";
+  auto press = [&](const char* caption) {
+    const POINT at = Middle(OnScreen(editor, ToolbarButton(editor, caption)));
+    ClickMouse(at.x, at.y);
+  };
+  Key('R');
+  {
+    FormDriver colour("Color", [](HWND dialog) {
+      const int parts[] = {0, 128, 255};
+      for (int i = 0; i < 3; ++i) ::SetDlgItemInt(dialog, 706 + i, static_cast<UINT>(parts[i]), FALSE);
+      SendKey(VK_RETURN);
+    });
+    press("Fill Colour...");
+    Pump(300);
+    ASSERT_TRUE(colour.Seen()) << "no colour dialog";
+  }
+  const editor::Style rectangle = editor.canvas.Interaction().StyleOf('R');
+  EXPECT_TRUE(rectangle.filled);
+  EXPECT_EQ(rectangle.fill, RGB(0, 128, 255));
+  Drag(20, 20, 80, 60);
+  ASSERT_EQ(Document().Count(), 1u);
+
+  // The same words in Tahoma, then in the other face, bold; 24 points are 32 pixels.
+  const std::wstring words = L"Hill Wax 42";
+  auto write = [&](float top) {
+    Key('T');
+    Document().Select({});
+    {
+      FormDriver font("Font", PickFont(top < 150 ? L"Tahoma" : face, 24, top >= 150));
+      press("Font...");
+      Pump(300);
+      ASSERT_TRUE(font.Seen()) << "no font dialog";
+    }
+    Drag(100, top, 390, top + 60);
+    ASSERT_TRUE(editor.canvas.Typing());
+    std::vector<INPUT> keys;
+    for (wchar_t c : words) {
+      INPUT input{};
+      input.type = INPUT_KEYBOARD;
+      input.ki.wScan = c;
+      input.ki.dwFlags = KEYEVENTF_UNICODE;
+      keys.push_back(input);
+      input.ki.dwFlags |= KEYEVENTF_KEYUP;
+      keys.push_back(input);
+    }
+    ::SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof keys[0]);
+    Pump(300);
+    Key(VK_ESCAPE);
+  };
+  write(80);
+  write(200);
+  ASSERT_EQ(Document().Count(), 3u);
+  const editor::Font first = Document().At(1).GetStyle().font, second = Document().At(2).GetStyle().font;
+  EXPECT_EQ(first.face, L"Tahoma");
+  EXPECT_FALSE(first.bold);
+  EXPECT_EQ(second.face, face);
+  EXPECT_TRUE(second.bold);
+  EXPECT_FLOAT_EQ(second.size, 32);
+  const uint32_t ink = PixelOf(editor::ToolFor('T')->start().line);
+  const Pixels file = SaveAndRead();
+  ASSERT_EQ(file.width, kWidth);
+  EXPECT_EQ(file.at(50, 40), 0x0080FFu) << "the rectangle's fill";
+  const std::vector<bool> tahoma = Ink(file, RECT{100, 80, 390, 140}, ink), other = Ink(file, RECT{100, 200, 390, 260}, ink);
+  const auto count = [](const std::vector<bool>& v) { return std::count(v.begin(), v.end(), true); };
+  EXPECT_GT(count(tahoma), 100) << "the letters in Tahoma";
+  EXPECT_GT(count(other), 100) << "the letters in the other face";
+  size_t unlike = 0;
+  for (size_t i = 0; i < tahoma.size(); ++i) unlike += tahoma[i] != other[i];
+  EXPECT_GT(unlike, static_cast<size_t>(count(tahoma)) / 3) << "the two faces drew alike";
+
+  std::unique_ptr<frmEditor> next = Reopened(capture);
+  EXPECT_EQ(next->canvas.Interaction().StyleOf('R').fill, RGB(0, 128, 255));
+  EXPECT_TRUE(next->canvas.Interaction().StyleOf('R').filled);
+  const editor::Font remembered = next->canvas.Interaction().StyleOf('T').font;
+  EXPECT_EQ(remembered.face, face);
+  EXPECT_TRUE(remembered.bold);
+  EXPECT_FLOAT_EQ(remembered.size, 32);
+  next->Discard();
+  ::RegDeleteKeyA(HKEY_CURRENT_USER, modOptions::RegistryKey);
 }

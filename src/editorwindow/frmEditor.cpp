@@ -3,6 +3,8 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <iterator>
 #include <optional>
 
@@ -12,6 +14,7 @@
 #include "editorwindow/frmSurround.h"
 #include "editorwindow/modAskSave.h"
 #include "editorwindow/modColour.h"
+#include "editorwindow/modFont.h"
 #include "forms/app.h"
 #include "handles/handle.h"
 #include "options/modOptions.h"
@@ -20,8 +23,18 @@
 namespace {
 
 const char* const kTitle = "Vellamoor Pictorel";
-// The least widths of the toolbar's buttons in twips: a tool's, a command's.
-constexpr int kToolWidth = 960, kCommandWidth = 600;
+// The least widths of the toolbar's buttons in twips: a tool's, a command's, the line width's
+// (its longest caption), a colour swatch's (square).
+constexpr int kToolWidth = 960, kCommandWidth = 600, kWidthWidth = 1000, kSwatchWidth = 375;
+
+// The colours a click picks for the line, Shift+click or a right click for the fill.
+struct Swatch {
+  const char* name;
+  COLORREF colour;
+};
+constexpr Swatch kSwatches[] = {{"Black", RGB(0, 0, 0)},      {"White", RGB(255, 255, 255)}, {"Red", RGB(255, 0, 0)},
+                                {"Orange", RGB(255, 128, 0)}, {"Yellow", RGB(255, 255, 0)},  {"Green", RGB(0, 160, 0)},
+                                {"Blue", RGB(0, 0, 255)},     {"Purple", RGB(128, 0, 160)}};
 
 bool Held(int key) { return ::GetKeyState(key) < 0; }
 
@@ -90,14 +103,35 @@ frmEditor::frmEditor()
       {"1:1", "Actual Size", "Ctrl+1", [this] { canvas.ZoomTo(1); }},
       {"Copy", "Copy the Picture", "Ctrl+C", [this] { CopyPicture(); }},
       {"Save", "Save", "Ctrl+S", [this] { Save(); }},
-      {"Colour...", "Line Colour of the Tool and the Selection", "", [this] { ChooseColour(); }},
+      {"Colour...", "Line Colour of the Tool and the Selection", "", [this] { ChooseColour(false); }},
+      {"Fill Colour...", "Fill Colour of the Tool and the Selection", "", [this] { ChooseColour(true); }},
       {"Fill", "Fill On or Off", "", [this] { Restyle([](editor::Style& s) { s.filled = !s.filled; }); }},
-      {"Thinner", "Thinner Line", "[", [this] { Restyle([](editor::Style& s) { s.width = NextWidth(s.width, false); }); }},
-      {"Thicker", "Thicker Line", "]", [this] { Restyle([](editor::Style& s) { s.width = NextWidth(s.width, true); }); }},
+      {"Font...", "Font of the Tool and the Selection", "", [this] { ChooseFont(); }},
+      {"Thinner", "Thinner Line", "[", [this] { StepWidth(-1); }},
+      {"Thicker", "Thicker Line", "]", [this] { StepWidth(1); }},
   };
   for (const Command& command : commands)
     AddButton(command.caption, command.key[0] ? std::string(command.name) + " (" + command.key + ")" : command.name,
               command.key, false, command.run);
+  // The line width shows on its button; a click gives it the keys, and the wheel then steps it.
+  widthButton_ = toolbar.Add(forms::ToolbarButton{
+      "Width", "Line Width", "", false, kWidthWidth,
+      [this](bool) {
+        if (canvas.IsOpen()) toolbar.Focus(widthButton_);
+      },
+      CLR_NONE, "Line Width: the mouse wheel while it has the keys; [ thinner, ] thicker", nullptr,
+      [this](int notches) {
+        if (canvas.IsOpen()) StepWidth(notches);
+      }});
+  toolbar.EndGroup();
+  for (const Swatch& swatch : kSwatches) {
+    const COLORREF colour = swatch.colour;
+    const std::string name = swatch.name;
+    toolbar.Add(forms::ToolbarButton{"", name, "", false, kSwatchWidth,
+                                     Pressed([this, colour] { SetColour(Held(VK_SHIFT), colour); }), colour,
+                                     name + ": Line Colour (Shift+Click or Right Click: Fill Colour)",
+                                     [run = Pressed([this, colour] { SetColour(true, colour); })] { run(false); }});
+  }
   canvas.Changed = [this] { ShowState(); };
 }
 
@@ -142,15 +176,18 @@ void frmEditor::DropAhead() {
 // key alone, the shortcut a reader reports.
 void frmEditor::AddButton(const char* caption, const std::string& tip, const std::string& key, bool tool,
                           std::function<void()> run) {
-  // A click leaves the keys with the canvas, where the pointer works; a key pressed on the
-  // button leaves them with the button, the keyboard's user goes on from there (the tool
-  // keys work everywhere in the window).
-  toolbar.Add(forms::ToolbarButton{caption, tip, key, tool, tool ? kToolWidth : kCommandWidth,
-                                   [this, run = std::move(run)](bool byKeyboard) {
-                                     if (!canvas.IsOpen()) return;
-                                     run();
-                                     if (canvas.hwnd() && Loaded() && !byKeyboard) ::SetFocus(canvas.hwnd());
-                                   }});
+  toolbar.Add(forms::ToolbarButton{caption, tip, key, tool, tool ? kToolWidth : kCommandWidth, Pressed(std::move(run))});
+}
+
+// What a button runs: a click leaves the keys with the canvas, where the pointer works; a key
+// pressed on the button leaves them with the button, the keyboard's user goes on from there
+// (the tool keys work everywhere in the window).
+std::function<void(bool)> frmEditor::Pressed(std::function<void()> run) {
+  return [this, run = std::move(run)](bool byKeyboard) {
+    if (!canvas.IsOpen()) return;
+    run();
+    if (canvas.hwnd() && Loaded() && !byKeyboard) ::SetFocus(canvas.hwnd());
+  };
 }
 
 bool frmEditor::Open(const picture::Picture& picture, Source source, HMONITOR monitor, std::string& problem,
@@ -419,6 +456,7 @@ void frmEditor::Restack(bool toFront) {
 // A change of style: to the tool's style (remembered between runs) and to each selected mark,
 // whose tool remembers it too.
 void frmEditor::Restyle(const std::function<void(editor::Style&)>& change) {
+  if (!canvas.IsOpen()) return;  // closed while a dialog was open
   editor::Interaction& interaction = canvas.Interaction();
   editor::Document& document = canvas.Document();
   UniqueKey key = OptionsKey(true);
@@ -442,15 +480,57 @@ void frmEditor::Restyle(const std::function<void(editor::Style&)>& change) {
   Edited();
 }
 
-// The system's colour dialog, starting at the tool's colour (or the selected mark's).
-void frmEditor::ChooseColour() {
+// The style a change starts from: the first selected mark's, else the tool's; none with
+// neither (Select, nothing selected).
+const editor::Style* frmEditor::StyleInUse() {
   editor::Document& document = canvas.Document();
+  if (!document.Selection().empty())
+    if (const editor::Mark* mark = document.Find(document.Selection()[0])) return &mark->GetStyle();
   const char tool = canvas.Interaction().ToolKey();
-  const editor::Mark* selected = document.Selection().empty() ? nullptr : document.Find(document.Selection()[0]);
-  if (!tool && !selected) return;  // nothing to colour
-  const std::optional<COLORREF> colour =
-      modColour::Choose(hwnd(), selected ? selected->GetStyle().line : canvas.Interaction().StyleOf(tool).line);
-  if (colour) Restyle([colour](editor::Style& s) { s.line = *colour; });
+  return editor::ToolFor(tool) ? &canvas.Interaction().StyleOf(tool) : nullptr;
+}
+
+// The system's colour dialog for the line or the fill; a fill colour chosen turns the fill on.
+void frmEditor::ChooseColour(bool fill) {
+  const editor::Style* style = StyleInUse();
+  if (!style) return;  // nothing to colour
+  const std::optional<COLORREF> colour = modColour::Choose(hwnd(), fill ? style->fill : style->line);
+  if (colour) SetColour(fill, *colour);
+}
+
+void frmEditor::SetColour(bool fill, COLORREF colour) {
+  Restyle([fill, colour](editor::Style& s) {
+    if (fill)
+      s.fill = colour, s.filled = true;
+    else
+      s.line = colour;
+  });
+}
+
+void frmEditor::ChooseFont() {
+  const editor::Style* style = StyleInUse();
+  if (!style) return;
+  const std::optional<editor::Font> font = modFont::Choose(hwnd(), style->font);
+  if (font) Restyle([&font](editor::Style& s) { s.font = *font; });
+}
+
+// `steps` widths thicker (thinner where less than 0), as one step of undo.
+void frmEditor::StepWidth(int steps) {
+  Restyle([steps](editor::Style& s) {
+    for (int i = 0; i < std::abs(steps); ++i) s.width = NextWidth(s.width, steps > 0);
+  });
+}
+
+// The width a change starts from, on its button and in its name for a reader: "Width 3".
+void frmEditor::ShowWidth() {
+  const editor::Style* style = StyleInUse();
+  std::string shown;
+  if (style) {
+    // In tenths where it has them ("2.5"); made by hand, a float's printf costs the program 30 KB.
+    const long tenths = std::lround(style->width * 10);
+    shown = " " + std::to_string(tenths / 10) + (tenths % 10 ? "." + std::to_string(tenths % 10) : "");
+  }
+  toolbar.SetCaption(widthButton_, "Width" + shown, "Line Width" + shown);
 }
 
 void frmEditor::Nudge(int dx, int dy) {
@@ -473,6 +553,7 @@ void frmEditor::ShowState() {
   const bool selected = !document.Selection().empty();
   const bool enabled[] = {document.CanUndo(), document.CanRedo(), selected, selected, selected};
   for (size_t i = 0; i < std::size(enabled); ++i) toolbar.SetEnabled(toolKeys_.size() + i, enabled[i]);
+  ShowWidth();
   const std::wstring title = forms::Widen(std::string(kTitle) + " - " + (name_.empty() ? "" : name_ + " - ") +
                                           std::to_string(document.Width()) + " x " +
                                           std::to_string(document.Height()) + " - " +
@@ -532,8 +613,8 @@ bool frmEditor::Form_KeyPreview(const MSG& msg) {
     case VK_RIGHT: if (onToolbar) return false; Nudge(step, 0); return true;
     case VK_UP: if (onToolbar) return false; Nudge(0, -step); return true;
     case VK_DOWN: if (onToolbar) return false; Nudge(0, step); return true;
-    case VK_OEM_4: Restyle([](editor::Style& s) { s.width = NextWidth(s.width, false); }); return true;
-    case VK_OEM_6: Restyle([](editor::Style& s) { s.width = NextWidth(s.width, true); }); return true;
+    case VK_OEM_4: StepWidth(-1); return true;
+    case VK_OEM_6: StepWidth(1); return true;
     case VK_PRIOR: Restack(true); return true;
     case VK_NEXT: Restack(false); return true;
     default: break;

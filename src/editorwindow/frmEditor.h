@@ -75,6 +75,7 @@ class frmEditor : public forms::Form {
 
   void AddButton(const char* caption, const std::string& tip, const std::string& key, bool tool,
                  std::function<void()> run);
+  std::function<void(bool)> Pressed(std::function<void()> run);
   bool ToolbarFocused() const;
   void PickTool(char key);
   bool Write();
@@ -92,7 +93,12 @@ class frmEditor : public forms::Form {
   void Nudge(int dx, int dy);
   void FollowScale(int dpi);
   void Restyle(const std::function<void(editor::Style&)>& change);
-  void ChooseColour();
+  const editor::Style* StyleInUse();
+  void ChooseColour(bool fill);
+  void SetColour(bool fill, COLORREF colour);
+  void ChooseFont();
+  void StepWidth(int steps);
+  void ShowWidth();
   void ZoomStep(bool in);
   RECT PlaceOn(HMONITOR monitor, SIZE picture);
   void MoveTo(const RECT& place);
@@ -101,6 +107,7 @@ class frmEditor : public forms::Form {
   std::string name_;
   bool everSaved_ = false;
   bool discarding_ = false;
+  size_t widthButton_ = 0;
   std::vector<char> toolKeys_;  // the tool of each of the first buttons (0: Select)
   struct LaidOut {
     LONG width = -1, height = -1;

@@ -23,6 +23,8 @@ constexpr UINT kRunMessage = WM_APP + 0x128;
 // move that a reader hears once.
 constexpr UINT kLeaveGreyedMessage = WM_APP + 0x129;
 
+const std::string& TipOf(const ToolbarButton& button) { return button.tip.empty() ? button.name : button.tip; }
+
 }  // namespace
 
 Toolbar::Toolbar(Container& parent, ToolbarDesign design)
@@ -35,6 +37,7 @@ Toolbar::~Toolbar() {
 
 size_t Toolbar::Add(ToolbarButton button) {
   buttons_.push_back(Button{std::move(button)});
+  buttons_.back().caption = buttons_.back().design.caption;
   pressed_ = hot_ = buttons_.size();
   return buttons_.size() - 1;
 }
@@ -45,7 +48,7 @@ void Toolbar::EndGroup() {
 
 size_t Toolbar::Find(const char* caption) const {
   for (size_t i = 0; i < buttons_.size(); ++i)
-    if (std::strcmp(buttons_[i].design.caption, caption) == 0) return i;
+    if (buttons_[i].caption == caption) return i;
   return buttons_.size();
 }
 
@@ -67,7 +70,7 @@ void Toolbar::Create() {
                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
                                ::GetModuleHandleW(nullptr), nullptr);
   for (size_t i = 0; i < buttons_.size(); ++i) {
-    std::wstring tip = Widen(buttons_[i].design.name);
+    std::wstring tip = Widen(TipOf(buttons_[i].design));
     TTTOOLINFOW tool{};
     tool.cbSize = sizeof tool;
     tool.uFlags = TTF_SUBCLASS;
@@ -153,6 +156,26 @@ void Toolbar::LeaveGreyed() {
     parent_.OwnerForm().FocusAfter(*this);
 }
 
+void Toolbar::SetCaption(size_t index, const std::string& caption, const std::string& name) {
+  Button& button = buttons_[index];
+  if (button.caption == caption && button.design.name == name) return;
+  button.caption = caption;
+  const bool renamed = button.design.name != name;
+  button.design.name = name;
+  Repaint(index);
+  if (!renamed || !hwnd_) return;
+  if (tooltip_ && button.design.tip.empty()) {
+    std::wstring tip = Widen(name);
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = hwnd_;
+    tool.uId = index;
+    tool.lpszText = tip.data();
+    ::SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+  }
+  ::NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, hwnd_, OBJID_CLIENT, static_cast<LONG>(index + 1));
+}
+
 void Toolbar::Repaint(size_t index) {
   if (hwnd_ && index < buttons_.size()) ::InvalidateRect(hwnd_, &buttons_[index].place, FALSE);
 }
@@ -172,7 +195,7 @@ std::vector<RECT> Toolbar::Arrange(int width) {
     handles::WindowDC screen(nullptr, handles::WindowDC::Area::Client);
     handles::Selection font(screen.get(), form.Font());
     for (Button& button : buttons_) {
-      const std::wstring text = Widen(button.design.caption);
+      const std::wstring text = Widen(button.caption);
       SIZE size{};
       ::GetTextExtentPoint32W(screen.get(), text.c_str(), static_cast<int>(text.size()), &size);
       button.textWidth = size.cx;
@@ -237,6 +260,7 @@ std::vector<AccessibleDescription> Toolbar::Describe() const {
     AccessibleDescription about;
     about.role = ROLE_SYSTEM_PUSHBUTTON;
     about.name = button.design.name;
+    about.description = button.design.tip;
     about.shortcut = button.design.shortcut;
     about.defaultAction = "Press";
     about.focusable = true;
@@ -254,7 +278,7 @@ void Toolbar::PaintButton(HDC dc, size_t index) {
   Form& form = parent_.OwnerForm();
   const bool down = button.checked || (index == pressed_ && (pressedShows_ || spaceHeld_));
   const bool focused = index == focus_ && ::GetFocus() == hwnd_ && form.KeyboardCues();
-  const std::wstring caption = Widen(button.design.caption);
+  const std::wstring caption = Widen(button.caption);
   const int length = static_cast<int>(caption.size());
   const UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
   RECT place = button.place;
@@ -274,6 +298,16 @@ void Toolbar::PaintButton(HDC dc, size_t index) {
     if (down) ::OffsetRect(&text, 1, 1);
     ::SetTextColor(dc, ::GetSysColor(button.enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
     ::DrawTextW(dc, caption.c_str(), length, &text, format);
+  }
+  if (button.design.swatch != CLR_NONE) {
+    // The colour in a square, framed in the text's colour: white shows on a white face too.
+    const int inset = ::MulDiv(5, form.Dpi(), 96), side = place.bottom - place.top - 2 * inset;
+    const int left = (place.left + place.right - side) / 2 + (down ? 1 : 0), top = place.top + inset + (down ? 1 : 0);
+    RECT square{left, top, left + side, top + side};
+    ::FillRect(dc, &square, ::GetSysColorBrush(button.enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+    ::InflateRect(&square, -1, -1);
+    handles::UniqueBrush colour(::CreateSolidBrush(button.design.swatch));
+    ::FillRect(dc, &square, colour.get());
   }
   if (focused) {
     const int inset = ::MulDiv(3, form.Dpi(), 96);
@@ -355,6 +389,22 @@ LRESULT Toolbar::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (over) Press(index, false);
       return 0;
     }
+    case WM_RBUTTONUP: {
+      const size_t hit = HitTest(lParam);
+      if (hit < buttons_.size() && buttons_[hit].enabled && buttons_[hit].design.runOther) buttons_[hit].design.runOther();
+      return 0;
+    }
+    case WM_MOUSEWHEEL:
+      // To the button that has the keys, where it takes the wheel; else on to the form.
+      if (::GetFocus() == hwnd_ && focus_ < buttons_.size() && buttons_[focus_].enabled &&
+          buttons_[focus_].design.wheel) {
+        wheelRest_ += GET_WHEEL_DELTA_WPARAM(wParam);
+        const int notches = wheelRest_ / WHEEL_DELTA;
+        wheelRest_ -= notches * WHEEL_DELTA;
+        if (notches) buttons_[focus_].design.wheel(notches);
+        return 0;
+      }
+      break;
     case WM_CAPTURECHANGED:
       if (!spaceHeld_ && pressed_ < buttons_.size()) Repaint(std::exchange(pressed_, buttons_.size()));
       return 0;

@@ -33,6 +33,12 @@ struct ToolbarButton {
   int width = 0;         // twips at least; wider where the caption needs it
   // Run by a click, by Space or Enter on it (`byKeyboard`), and by a reader's default action.
   std::function<void(bool byKeyboard)> run;
+  // Optional: a square of this colour is the button's face (a colour to pick); CLR_NONE for none.
+  COLORREF swatch = CLR_NONE;
+  std::string tip;  // the tooltip and a reader's description, where they say more than `name`
+  std::function<void()> runOther;  // a right click, where it does something
+  // The mouse wheel while the keys are on the button: + for each notch up, - down.
+  std::function<void(int notches)> wheel;
 };
 
 class Toolbar : public Windowed {
@@ -64,7 +70,10 @@ class Toolbar : public Windowed {
   void SetEnabled(size_t index, bool enabled);
   bool Checked(size_t index) const { return buttons_[index].checked; }
   bool Enabled(size_t index) const { return buttons_[index].enabled; }
-  const char* Caption(size_t index) const { return buttons_[index].design.caption; }
+  const char* Caption(size_t index) const { return buttons_[index].caption.c_str(); }
+  // A caption and a name that tell a value (a width): repainted and told to a reader where they
+  // changed. The button keeps its place: its design width holds the longest caption.
+  void SetCaption(size_t index, const std::string& caption, const std::string& name);
   // The button the keyboard is on (while the bar has the focus, its focus rectangle shows there).
   size_t Focused() const { return focus_; }
   // The keys to the bar, on that button.
@@ -75,6 +84,7 @@ class Toolbar : public Windowed {
  private:
   struct Button {
     ToolbarButton design;
+    std::string caption;  // the design's, or the last set
     bool groupEnd = false;
     bool checked = false;
     bool enabled = true;
@@ -105,6 +115,7 @@ class Toolbar : public Windowed {
   bool spaceHeld_ = false;
   int measuredDpi_ = 0;
   HFONT measuredFont_ = nullptr;
+  int wheelRest_ = 0;  // the part of a notch the wheel has turned
   HWND tooltip_ = nullptr;  // goes with the form's window, which owns it
   handles::UniqueHandle<HTHEME, ::CloseThemeData> theme_;  // the buttons' theme, while one is on
 };
