@@ -1278,7 +1278,7 @@ TEST_F(EditorWindow, TheKeysLeaveAButtonThatCanDoNothingNow) {
   editor.toolbar.Focus(last);
   editor.toolbar.SetEnabled(last, false);
   Pump(50);
-  EXPECT_EQ(FocusedButton(editor), editor.toolbar.Caption(last - 1));
+  EXPECT_EQ(editor.toolbar.Focused(), last - 1) << FocusedButton(editor);
   for (size_t i = 0; i < editor.toolbar.Count(); ++i) editor.toolbar.SetEnabled(i, false);
   Pump(50);
   EXPECT_EQ(::GetFocus(), editor.canvas.hwnd());
@@ -1582,6 +1582,7 @@ TEST_F(EditorWindow, SwatchesColourTheSelectionAndTheToolAndAreRemembered) {
 TEST_F(EditorWindow, TheWheelOnTheFocusedWidthControlChangesTheLineWidth) {
   ::RegDeleteKeyA(HKEY_CURRENT_USER, modOptions::RegistryKey);
   EXPECT_LT(editor.toolbar.Find("Width"), editor.toolbar.Count()) << "with nothing to restyle, no width shows";
+  editor.canvas.Interaction().StyleOf('L').width = 3;  // the start width at 100 %, at any scale
   Key('L');
   const size_t width = ToolbarButton(editor, "Width 3");
   EXPECT_EQ(ReadButton(editor, width).name, "Line Width 3");
