@@ -535,13 +535,15 @@ TEST_F(EditorWindow, TheCaretMovesAndKeysEditWhereItIs) {
     const RECT caret = ScreenCaret();
     const editor::draw::TextLayout layout = Layout();
     const RECT line = layout.Caret(0);
+    const POINT corner = At(static_cast<float>(line.left), static_cast<float>(line.top));
+    const Pixels shown = ReadScreen(RECT{corner.x, corner.y, corner.x + 230, corner.y + (line.bottom - line.top)});
+    // The middle half of the line's rows: clear of the frame's grips at its top.
     int inkRight = -1;
-    for (LONG y = line.top + 2; y < line.bottom - 2; ++y)
-      for (LONG x = line.left + 2; x < 290; ++x) {
-        const POINT at = At(static_cast<float>(x), static_cast<float>(y));
-        const Pixels shown = ReadScreen(RECT{at.x, at.y, at.x + 1, at.y + 1});
-        if (shown.at(0, 0) != Captured(x, y)) inkRight = std::max(inkRight, static_cast<int>(at.x));
-      }
+    for (int y = shown.height / 4; y < shown.height * 3 / 4; ++y)
+      for (int x = 2; x < shown.width; ++x)
+        if (shown.at(x, y) != Captured(line.left + x, line.top + y))
+          inkRight = std::max(inkRight, static_cast<int>(corner.x + x));
+    ASSERT_GT(inkRight, corner.x + 20) << "the letters on the screen";
     EXPECT_GE(caret.left, inkRight - 1);
     EXPECT_LE(caret.left, inkRight + 5);
     const POINT top = At(static_cast<float>(line.left), static_cast<float>(line.top));
