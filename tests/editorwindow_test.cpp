@@ -192,7 +192,8 @@ class EditorWindow : public ::testing::Test {
     POINT at{};
     EXPECT_TRUE(::GetCaretPos(&at));
     ::ClientToScreen(editor.canvas.hwnd(), &at);
-    return RECT{at.x, at.y, at.x + (gui.rcCaret.right - gui.rcCaret.left), at.y + (gui.rcCaret.bottom - gui.rcCaret.top)};
+    return RECT{at.x, at.y, at.x + (gui.rcCaret.right - gui.rcCaret.left),
+                at.y + (gui.rcCaret.bottom - gui.rcCaret.top)};
   }
   // The caret at `index` of the words typed into, the system's caret on the screen where the
   // layout puts that place: its top left, a line's height at the view's scale.

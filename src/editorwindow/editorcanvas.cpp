@@ -293,8 +293,9 @@ void EditorCanvas::Edit(const std::function<void(std::wstring&, editor::WordsCar
 }
 
 void EditorCanvas::Type(wchar_t character) {
-  if (character == L'\b' || character == 0x7F)
-    Edit([character](std::wstring& words, editor::WordsCaret& caret) { editor::EraseBack(words, caret, character == 0x7F); });
+  const bool word = character == 0x7F;  // Ctrl+Backspace
+  if (character == L'\b' || word)
+    Edit([word](std::wstring& words, editor::WordsCaret& caret) { editor::EraseBack(words, caret, word); });
   else if (const std::wstring typed = editor::Typeable(std::wstring(1, character)); !typed.empty())
     Edit([&typed](std::wstring& words, editor::WordsCaret& caret) { editor::Replace(words, caret, typed); });
 }
@@ -380,7 +381,8 @@ void EditorCanvas::Paste() {
   }
   ::CloseClipboard();
   text = editor::Typeable(text);
-  if (!text.empty()) Edit([&text](std::wstring& words, editor::WordsCaret& caret) { editor::Replace(words, caret, text); });
+  if (!text.empty())
+    Edit([&text](std::wstring& words, editor::WordsCaret& caret) { editor::Replace(words, caret, text); });
 }
 
 // The picture pixels that show the selected words highlighted.
