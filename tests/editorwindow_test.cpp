@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "editor/canvas.h"
+#include "editor/draw/textlayout.h"
 #include "editor/toolbox.h"
 #include "editorwindow/frmEditor.h"
 #include "forms/app.h"
@@ -106,6 +107,20 @@ class FormDriver {
   DWORD since_ = 0;
 };
 
+// The clipboard's Unicode text; empty when there is none.
+std::wstring ClipboardText() {
+  std::wstring text;
+  if (!::OpenClipboard(nullptr)) return text;
+  if (HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* chars = static_cast<const wchar_t*>(::GlobalLock(data))) {
+      text = chars;
+      ::GlobalUnlock(data);
+    }
+  }
+  ::CloseClipboard();
+  return text;
+}
+
 void EmptyTheClipboard() {
   if (!::OpenClipboard(nullptr)) return;
   ::EmptyClipboard();
@@ -146,6 +161,58 @@ class EditorWindow : public ::testing::Test {
     Pump(120);
   }
   editor::Document& Document() { return editor.canvas.Document(); }
+  // Characters as a keyboard's Unicode input sends them.
+  void TypeText(const std::wstring& text) {
+    std::vector<INPUT> keys;
+    for (wchar_t c : text) {
+      INPUT input{};
+      input.type = INPUT_KEYBOARD;
+      input.ki.wScan = c;
+      input.ki.dwFlags = KEYEVENTF_UNICODE;
+      keys.push_back(input);
+      input.ki.dwFlags |= KEYEVENTF_KEYUP;
+      keys.push_back(input);
+    }
+    ::SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof keys[0]);
+    Pump(200);
+  }
+  std::wstring Words(size_t mark = 0) {
+    const std::wstring* words = Document().Count() > mark ? Document().At(mark).Words() : nullptr;
+    return words ? *words : L"<no words>";
+  }
+  // A mark's words laid out as they are drawn.
+  editor::draw::TextLayout Layout(size_t mark = 0) {
+    const editor::Mark& words = Document().At(mark);
+    const editor::Mark::WordsPlace place = words.PlaceOfWords();
+    return editor::draw::TextLayout(*words.Words(), words.GetStyle().font, place.box, place.align);
+  }
+  // The system caret on the screen: where GetCaretPos says, as tall as the thread's caret is.
+  RECT ScreenCaret() {
+    GUITHREADINFO gui{};
+    gui.cbSize = sizeof gui;
+    EXPECT_TRUE(::GetGUIThreadInfo(::GetCurrentThreadId(), &gui));
+    EXPECT_EQ(gui.hwndCaret, editor.canvas.hwnd()) << "the canvas has the caret";
+    POINT at{};
+    EXPECT_TRUE(::GetCaretPos(&at));
+    ::ClientToScreen(editor.canvas.hwnd(), &at);
+    return RECT{at.x, at.y, at.x + (gui.rcCaret.right - gui.rcCaret.left),
+                at.y + (gui.rcCaret.bottom - gui.rcCaret.top)};
+  }
+  // The caret at `index` of the words typed into, the system's caret on the screen where the
+  // layout puts that place: its top left, a line's height at the view's scale.
+  void ExpectCaretAt(size_t index) {
+    EXPECT_EQ(editor.canvas.Caret().at, index);
+    EXPECT_FALSE(editor.canvas.Caret().Selected());
+    const editor::draw::TextLayout layout = Layout(Document().Count() - 1);
+    const RECT expected = editor.canvas.View().ToClient(layout.Caret(index));
+    const POINT origin = ScreenOrigin(editor.canvas.hwnd());
+    const RECT caret = ScreenCaret();
+    EXPECT_EQ(caret.left, origin.x + expected.left);
+    EXPECT_EQ(caret.top, origin.y + expected.top);
+    EXPECT_EQ(caret.bottom - caret.top, expected.bottom - expected.top);
+    EXPECT_NEAR(static_cast<double>(caret.bottom - caret.top),
+                layout.LineHeight() * editor.canvas.View().Zoom(), 1.5);
+  }
   // The bounds of every mark, in picture pixels.
   RECT MarksBounds() {
     RECT all{};
@@ -548,28 +615,20 @@ TEST_F(EditorWindow, TypedWordsGoOnThePicture) {
   Key('T');
   Drag(60, 60, 300, 200);
   ASSERT_TRUE(editor.canvas.Typing());
-  std::vector<INPUT> keys;
-  for (wchar_t c : std::wstring(L"Привет\rabx")) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wScan = c;
-    input.ki.dwFlags = KEYEVENTF_UNICODE;
-    keys.push_back(input);
-    input.ki.dwFlags |= KEYEVENTF_KEYUP;
-    keys.push_back(input);
-  }
-  ::SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof keys[0]);
-  Pump(300);
+  TypeText(L"Привет\rabx");
   Key(VK_BACK);
   ASSERT_EQ(Document().Count(), 1u);
   ASSERT_NE(Document().At(0).Words(), nullptr);
-  EXPECT_EQ(*Document().At(0).Words(), L"Привет\nab");
+  EXPECT_EQ(Words(), L"Привет\nab");
   Key(VK_ESCAPE);
   EXPECT_FALSE(editor.canvas.Typing());
   Key('R');
   EXPECT_EQ(editor.canvas.Interaction().ToolKey(), 'R') << "a tool key again once typing ended";
   Key(VK_ESCAPE);
-  POINT box = At(62, 62);
+  // A double-click right of the second line's words: the caret at their end.
+  const editor::draw::TextLayout layout = Layout();
+  const RECT second = layout.Caret(Words().size());
+  POINT box = At(static_cast<float>(second.right + 40), static_cast<float>(second.top + layout.LineHeight() / 2));
   MoveMouse(box.x, box.y);
   PressButton(MOUSEEVENTF_LEFTDOWN);
   PressButton(MOUSEEVENTF_LEFTUP);
@@ -578,13 +637,158 @@ TEST_F(EditorWindow, TypedWordsGoOnThePicture) {
   Pump(100);
   ASSERT_TRUE(editor.canvas.Typing()) << "a double-click on the box types into it";
   Key('C');
-  EXPECT_EQ(*Document().At(0).Words(), L"Привет\nabc");
+  EXPECT_EQ(Words(), L"Привет\nabc");
+  const editor::draw::TextLayout drawn = Layout();
   const RECT bounds = MarksBounds();
   Pixels file = SaveAndRead();
   ASSERT_EQ(file.width, kWidth);
   EXPECT_EQ(ChangedOutside(file, bounds), 0);
-  // The first line's letters on the picture, near the box's top left.
-  EXPECT_GT(ChangedInside(file, RECT{60, 60, 200, 90}), 40);
+  // Each of the first line's letters inked in its own place, and no two alike: a box drawn
+  // for each letter the face lacks would be the same six times.
+  std::vector<std::vector<uint32_t>> letters;
+  for (size_t i = 0; i < 6; ++i) {
+    const RECT from = drawn.Caret(i), to = drawn.Caret(i + 1);
+    SCOPED_TRACE(i);
+    EXPECT_GT(ChangedInside(file, RECT{from.left, from.top, to.left, from.bottom}), 8);
+    std::vector<uint32_t> letter;
+    for (LONG y = from.top; y < from.bottom; ++y)
+      for (LONG x = from.left; x < to.left; ++x) letter.push_back(file.at(x, y) == Captured(x, y) ? 0 : file.at(x, y));
+    for (const std::vector<uint32_t>& other : letters) EXPECT_NE(letter, other);
+    letters.push_back(letter);
+  }
+}
+
+// The caret where the words end, keys moving it and editing in the middle, each change a step
+// of the history; the system caret is where the layout puts it, a line tall at the view's scale.
+TEST_F(EditorWindow, TheCaretMovesAndKeysEditWhereItIs) {
+  Key('T');
+  Drag(60, 60, 300, 200);
+  ASSERT_TRUE(editor.canvas.Typing());
+  TypeText(L"abcdef");
+  ExpectCaretAt(6);
+  // The caret just right of the letters' ink on the screen, on their line.
+  {
+    const RECT caret = ScreenCaret();
+    const editor::draw::TextLayout layout = Layout();
+    const RECT line = layout.Caret(0);
+    const POINT corner = At(static_cast<float>(line.left), static_cast<float>(line.top));
+    const Pixels shown = ReadScreen(RECT{corner.x, corner.y, corner.x + 230, corner.y + (line.bottom - line.top)});
+    // The middle half of the line's rows: clear of the frame's grips at its top.
+    int inkRight = -1;
+    for (int y = shown.height / 4; y < shown.height * 3 / 4; ++y)
+      for (int x = 2; x < shown.width; ++x)
+        if (shown.at(x, y) != Captured(line.left + x, line.top + y))
+          inkRight = std::max(inkRight, static_cast<int>(corner.x + x));
+    ASSERT_GT(inkRight, corner.x + 20) << "the letters on the screen";
+    EXPECT_GE(caret.left, inkRight - 1);
+    EXPECT_LE(caret.left, inkRight + 5);
+    const POINT top = At(static_cast<float>(line.left), static_cast<float>(line.top));
+    EXPECT_EQ(caret.top, top.y);
+  }
+  Key(VK_LEFT);
+  Key(VK_LEFT);
+  ExpectCaretAt(4);
+  Key(VK_BACK);
+  EXPECT_EQ(Words(), L"abcef");
+  Key(VK_DELETE);
+  EXPECT_EQ(Words(), L"abcf");
+  ExpectCaretAt(3);
+  Key(VK_HOME);
+  TypeText(L"X");
+  EXPECT_EQ(Words(), L"Xabcf");
+  Key(VK_END);
+  Key(VK_LEFT, VK_SHIFT);
+  Key(VK_LEFT, VK_SHIFT);
+  TypeText(L"Z");
+  EXPECT_EQ(Words(), L"XabZ") << "typing replaces what Shift+arrows selected";
+  Key('Z', VK_CONTROL);
+  EXPECT_EQ(Words(), L"Xabcf") << "the replacement was one step";
+  TypeText(L"!\r12");
+  EXPECT_EQ(Words(), L"Xabcf!\n12") << "after an undo, the caret at the end";
+  ExpectCaretAt(9);
+  Key(VK_UP);
+  EXPECT_EQ(Layout().LineOf(editor.canvas.Caret().at), 0u) << "up to the line above";
+  EXPECT_GE(editor.canvas.Caret().at, 1u);
+  EXPECT_LE(editor.canvas.Caret().at, 4u) << "near the place above";
+  Key(VK_RIGHT, VK_CONTROL);
+  EXPECT_EQ(editor.canvas.Caret().at, 7u) << "Ctrl+Right to the next word";
+  Key(VK_DOWN);
+  Key(VK_END);
+  ExpectCaretAt(9);
+  // At a larger scale the caret grows with the letters.
+  Key(VK_OEM_PLUS, VK_CONTROL);
+  ASSERT_GT(editor.canvas.View().Zoom(), 1);
+  ExpectCaretAt(9);
+  Key(VK_ESCAPE);
+  EXPECT_FALSE(editor.canvas.Typing());
+  GUITHREADINFO gui{};
+  gui.cbSize = sizeof gui;
+  ASSERT_TRUE(::GetGUIThreadInfo(::GetCurrentThreadId(), &gui));
+  EXPECT_EQ(gui.hwndCaret, nullptr) << "no caret once the typing ended";
+}
+
+// Shift, a drag and Ctrl+A select words (not marks); Ctrl+C and Ctrl+X put them on the
+// clipboard as text, Ctrl+V puts them back over the selection. The selection shows inverted
+// in the window and never in the saved picture.
+TEST_F(EditorWindow, WordsAreSelectedCutCopiedAndPasted) {
+  Key('R');
+  Drag(20, 230, 80, 280);
+  Key('T');
+  Drag(60, 60, 300, 200);
+  TypeText(L"one two");
+  Chord({VK_CONTROL, VK_SHIFT, VK_LEFT});
+  Pump(120);
+  EXPECT_EQ(editor.canvas.Caret().at, 4u);
+  Key('C', VK_CONTROL);
+  EXPECT_EQ(ClipboardText(), L"two");
+  Key(VK_END);
+  TypeText(L" ");
+  Key('V', VK_CONTROL);
+  EXPECT_EQ(Words(1), L"one two two");
+  // Nothing selected: Ctrl+C copies the picture, as without typing.
+  EmptyTheClipboard();
+  Key('C', VK_CONTROL);
+  EXPECT_FALSE(ClipboardDib().empty());
+  EXPECT_EQ(ClipboardText(), L"");
+
+  // A drag from before "two" to past the end selects "two two"; typing replaces it.
+  const editor::draw::TextLayout layout = Layout(1);
+  const RECT from = layout.Caret(4), to = layout.Caret(Words(1).size());
+  const float middle = static_cast<float>(from.top + layout.LineHeight() / 2);
+  Drag(static_cast<float>(from.left), middle, static_cast<float>(to.left + 30), middle);
+  EXPECT_EQ(editor.canvas.Caret().From(), 4u);
+  EXPECT_EQ(editor.canvas.Caret().To(), Words(1).size());
+  TypeText(L"2\r3");
+  EXPECT_EQ(Words(1), L"one 2\n3");
+  ASSERT_EQ(Document().Count(), 2u) << "a drag in the words makes no mark";
+
+  // Ctrl+A: all the words, not the marks; shown inverted.
+  Key('A', VK_CONTROL);
+  EXPECT_EQ(Document().Selection(), std::vector<editor::MarkId>{Document().IdAt(1)});
+  EXPECT_EQ(editor.canvas.Caret().From(), 0u);
+  EXPECT_EQ(editor.canvas.Caret().To(), Words(1).size());
+  Pump(150);
+  // Inside the highlight, away from the letters: the capture's colour inverted.
+  const editor::draw::TextLayout all = Layout(1);
+  const RECT lit = all.Highlight(0, Words(1).size())[0];
+  const POINT probe{lit.left + 1, lit.bottom - 1};
+  const POINT probeOn = At(static_cast<float>(probe.x), static_cast<float>(probe.y));
+  EXPECT_EQ(ReadScreen(RECT{probeOn.x, probeOn.y, probeOn.x + 1, probeOn.y + 1}).at(0, 0),
+            ~Captured(probe.x, probe.y) & 0xFFFFFF);
+  Key('X', VK_CONTROL);
+  EXPECT_EQ(Words(1), L"");
+  EXPECT_EQ(ClipboardText(), L"one 2\r\n3") << "lines end in CR LF on the clipboard";
+  TypeText(L"[]");
+  Key(VK_LEFT);
+  Key('V', VK_CONTROL);
+  EXPECT_EQ(Words(1), L"[one 2\n3]");
+  Key('A', VK_CONTROL);
+  Pump(150);
+  Key(VK_ESCAPE);
+  ASSERT_EQ(Document().Count(), 2u);
+  const Pixels file = SaveAndRead();
+  ASSERT_EQ(file.width, kWidth);
+  EXPECT_EQ(file.at(probe.x, probe.y), Captured(probe.x, probe.y)) << "no highlight in the picture";
 }
 
 // Ctrl+C puts the picture as it would be saved on the clipboard, marks and all.

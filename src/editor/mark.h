@@ -68,6 +68,12 @@ class Mark {
   // The words of a mark that shows words (text, speech bubble); false for the others.
   virtual bool SetWords(const std::wstring& words);
   virtual const std::wstring* Words() const { return nullptr; }
+  // Where those words are laid out: the box they wrap in and how each line sits in it.
+  struct WordsPlace {
+    RECT box{};
+    TextAlign align = TextAlign::Left;
+  };
+  virtual WordsPlace PlaceOfWords() const { return WordsPlace{}; }
 
   const Contour& Points() const { return points_; }
 

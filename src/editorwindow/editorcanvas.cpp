@@ -71,6 +71,9 @@ void EditorCanvas::Close() {
   dragging_ = false;
   fillAfterPaint_ = false;
   typing_ = 0;
+  selectingWords_ = false;
+  shownHighlight_.clear();
+  PlaceCaret();
   interaction_.reset();
   composite_ = editor::Composite{};
   document_.reset();
@@ -113,9 +116,28 @@ RECT EditorCanvas::SelectionPixels() const {
 
 void EditorCanvas::ShowChanges() {
   if (!document_) return;
+  if (typing_) {
+    if (const editor::Mark* mark = TypedMark()) {
+      // Words changed from elsewhere (an undo, a redo): the caret after them.
+      if (*mark->Words() != typed_) {
+        typed_ = *mark->Words();
+        caret_ = editor::WordsCaret{typed_.size(), typed_.size()};
+      }
+    } else {
+      typing_ = 0;  // the mark is gone
+    }
+  }
+  if (!typing_) selectingWords_ = false;
   // The mark being drawn and the frames in boxes along them; the marks' changes in one.
   std::vector<RECT> changed = interaction_->TakeChanged();
   changed.push_back(composite_.Update(*document_));
+  std::vector<RECT> highlight = typing_ ? HighlightPixels() : std::vector<RECT>{};
+  if (!std::equal(highlight.begin(), highlight.end(), shownHighlight_.begin(), shownHighlight_.end(),
+                  [](const RECT& a, const RECT& b) { return ::EqualRect(&a, &b) != FALSE; })) {
+    changed.insert(changed.end(), shownHighlight_.begin(), shownHighlight_.end());
+    changed.insert(changed.end(), highlight.begin(), highlight.end());
+    shownHighlight_ = std::move(highlight);
+  }
   const RECT grips = SelectionPixels();
   if (!::EqualRect(&grips, &shownSelection_)) {
     changed.push_back(editor::Union(grips, shownSelection_));
@@ -139,6 +161,7 @@ void EditorCanvas::ShowChanges() {
     }
     if (boxes) ::InvalidateRgn(hwnd_, region.get(), FALSE);  // all of it when no region could be made
   }
+  PlaceCaret();
   if (Changed) Changed();
 }
 
@@ -181,6 +204,7 @@ void EditorCanvas::Relayout() {
   SetBars(ClientSize());  // where the view now is
   settingBars_ = false;
   ::InvalidateRect(hwnd_, nullptr, FALSE);
+  PlaceCaret();
 }
 
 // The bars over the picture at the view's scale, `client` pixels of it shown.
@@ -222,27 +246,126 @@ editor::PointF EditorCanvas::PointOf(LPARAM lParam) const {
   return view_.ToPicture(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
 }
 
-void EditorCanvas::Type(wchar_t character) {
+POINT EditorCanvas::Pixel(LPARAM lParam) const {
+  const editor::PointF at = PointOf(lParam);
+  return POINT{static_cast<LONG>(std::floor(at.x)), static_cast<LONG>(std::floor(at.y))};
+}
+
+const editor::Mark* EditorCanvas::TypedMark() const {
+  if (!typing_ || !document_) return nullptr;
   const editor::Mark* mark = document_->Find(typing_);
-  if (!mark || !mark->Words()) {
-    typing_ = 0;
-    return;
-  }
-  std::wstring words = *mark->Words();
-  if (character == L'\b') {
-    if (words.empty()) return;
-    // A character of two UTF-16 units (outside the basic plane) goes whole.
-    const bool pair = words.size() >= 2 && IS_LOW_SURROGATE(words.back()) && IS_HIGH_SURROGATE(words[words.size() - 2]);
-    words.erase(words.size() - (pair ? 2 : 1));
-  } else if (character == L'\r') {
-    words += L'\n';
-  } else if (character >= L' ' || character == L'\t') {
-    words += character;
-  } else {
-    return;
-  }
-  document_->SetWords(typing_, words);
+  return mark && mark->Words() ? mark : nullptr;
+}
+
+std::optional<editor::draw::TextLayout> EditorCanvas::TypedLayout() const {
+  const editor::Mark* mark = TypedMark();
+  if (!mark) return std::nullopt;
+  const editor::Mark::WordsPlace place = mark->PlaceOfWords();
+  return editor::draw::TextLayout(*mark->Words(), mark->GetStyle().font, place.box, place.align);
+}
+
+// Into `id`'s words from now on, the caret where `at` is in them (after them without a point).
+void EditorCanvas::StartTyping(editor::MarkId id, std::optional<editor::PointF> at) {
+  typing_ = id;
+  const editor::Mark* mark = TypedMark();
+  if (!mark) return EndTyping();
+  typed_ = *mark->Words();
+  size_t index = typed_.size();
+  if (at) index = TypedLayout()->IndexAt(POINT{std::lround(at->x), std::lround(at->y)});
+  caret_ = editor::WordsCaret{index, index};
+}
+
+void EditorCanvas::EndTyping() {
+  typing_ = 0;
+  selectingWords_ = false;
   ShowChanges();
+}
+
+// A change of the words and the caret: one step of the history when the words change.
+void EditorCanvas::Edit(const std::function<void(std::wstring&, editor::WordsCaret&)>& change) {
+  const editor::Mark* mark = TypedMark();
+  if (!mark) return EndTyping();
+  std::wstring words = *mark->Words();
+  change(words, caret_);
+  document_->SetWords(typing_, words);
+  typed_ = words;
+  ShowChanges();
+}
+
+void EditorCanvas::Type(wchar_t character) {
+  const bool word = character == 0x7F;  // Ctrl+Backspace
+  if (character == L'\b' || word)
+    Edit([word](std::wstring& words, editor::WordsCaret& caret) { editor::EraseBack(words, caret, word); });
+  else if (const std::wstring typed = editor::Typeable(std::wstring(1, character)); !typed.empty())
+    Edit([&typed](std::wstring& words, editor::WordsCaret& caret) { editor::Replace(words, caret, typed); });
+}
+
+bool EditorCanvas::TypingKey(WPARAM key, bool control, bool shift) {
+  const editor::Mark* mark = TypedMark();
+  if (!mark) return false;
+  const std::wstring& words = *mark->Words();
+  auto move = [&](size_t to) { Edit([&](std::wstring&, editor::WordsCaret& caret) { caret.MoveTo(to, shift); }); };
+  const size_t at = caret_.at;
+  // An arrow without Shift leaves a selection at its own end.
+  const bool collapse = caret_.Selected() && !shift && !control;
+  switch (key) {
+    case VK_LEFT:
+      move(collapse ? caret_.From() : control ? editor::PreviousWord(words, at) : editor::PreviousCharacter(words, at));
+      return true;
+    case VK_RIGHT:
+      move(collapse ? caret_.To() : control ? editor::NextWord(words, at) : editor::NextCharacter(words, at));
+      return true;
+    case VK_HOME: move(control ? 0 : TypedLayout()->Home(at)); return true;
+    case VK_END: move(control ? words.size() : TypedLayout()->End(at)); return true;
+    case VK_UP: move(TypedLayout()->Vertical(at, -1)); return true;
+    case VK_DOWN: move(TypedLayout()->Vertical(at, 1)); return true;
+    case VK_DELETE:
+      Edit([](std::wstring& w, editor::WordsCaret& caret) { editor::EraseForward(w, caret); });
+      return true;
+    default: break;
+  }
+  if (!control) return false;
+  switch (key) {
+    case 'A':
+      Edit([](std::wstring& w, editor::WordsCaret& caret) { caret = editor::WordsCaret{w.size(), 0}; });
+      return true;
+    case 'C':
+      if (!caret_.Selected()) return false;  // the picture, then
+      CopyWords();
+      return true;
+    case 'X':
+      if (!caret_.Selected()) return true;
+      CopyWords();
+      Edit([](std::wstring& w, editor::WordsCaret& caret) { editor::Replace(w, caret, L""); });
+      return true;
+    case 'V': Paste(); return true;
+    default: return false;
+  }
+}
+
+// The selected words on the clipboard as Unicode text, lines ending as other programs expect.
+void EditorCanvas::CopyWords() const {
+  const editor::Mark* mark = TypedMark();
+  if (!mark || !caret_.Selected()) return;
+  const std::wstring& words = *mark->Words();
+  std::wstring text;
+  for (size_t i = caret_.From(); i < std::min(caret_.To(), words.size()); ++i) {
+    if (words[i] == L'\n') text += L'\r';
+    text += words[i];
+  }
+  const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+  HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, bytes);
+  if (!block) return;
+  if (void* memory = ::GlobalLock(block)) {
+    std::memcpy(memory, text.c_str(), bytes);
+    ::GlobalUnlock(block);
+  }
+  if (::OpenClipboard(hwnd_)) {
+    ::EmptyClipboard();
+    if (::SetClipboardData(CF_UNICODETEXT, block)) block = nullptr;  // the clipboard's now
+    ::CloseClipboard();
+  }
+  if (block) ::GlobalFree(block);
 }
 
 void EditorCanvas::Paste() {
@@ -257,13 +380,39 @@ void EditorCanvas::Paste() {
     }
   }
   ::CloseClipboard();
-  const editor::Mark* mark = document_->Find(typing_);
-  if (text.empty() || !mark || !mark->Words()) return;
-  std::wstring words = *mark->Words();
-  for (wchar_t c : text)
-    if (c != L'\r') words += c;  // lines end in \n alone, as Enter makes them
-  document_->SetWords(typing_, words);
-  ShowChanges();
+  text = editor::Typeable(text);
+  if (!text.empty())
+    Edit([&text](std::wstring& words, editor::WordsCaret& caret) { editor::Replace(words, caret, text); });
+}
+
+// The picture pixels that show the selected words highlighted.
+std::vector<RECT> EditorCanvas::HighlightPixels() const {
+  if (!caret_.Selected()) return {};
+  const std::optional<editor::draw::TextLayout> layout = TypedLayout();
+  return layout ? layout->Highlight(caret_.From(), caret_.To()) : std::vector<RECT>{};
+}
+
+// The system's caret where the words' layout puts it, a line tall at the view's scale: screen
+// magnifiers and readers follow it. None without the keys or without typing.
+void EditorCanvas::PlaceCaret() {
+  if (!hwnd_) return;
+  const std::optional<editor::draw::TextLayout> layout = ::GetFocus() == hwnd_ ? TypedLayout() : std::nullopt;
+  if (!layout) {
+    if (caretSize_.cy) ::DestroyCaret();
+    caretSize_ = SIZE{};
+    return;
+  }
+  const RECT at = view_.ToClient(layout->Caret(caret_.at));
+  DWORD width = 1;
+  ::SystemParametersInfoW(SPI_GETCARETWIDTH, 0, &width, 0);
+  const SIZE size{std::max<LONG>(1, ::MulDiv(static_cast<int>(width), parent_.OwnerForm().Dpi(), 96)),
+                  std::max<LONG>(1, at.bottom - at.top)};
+  if (size.cx != caretSize_.cx || size.cy != caretSize_.cy) {
+    if (caretSize_.cy) ::DestroyCaret();
+    caretSize_ = ::CreateCaret(hwnd_, nullptr, size.cx, size.cy) ? size : SIZE{};
+    if (caretSize_.cy) ::ShowCaret(hwnd_);
+  }
+  ::SetCaretPos(at.left, at.top);
 }
 
 void EditorCanvas::CancelDrag() {
@@ -310,7 +459,11 @@ LRESULT EditorCanvas::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
         const std::optional<editor::MarkId> hit =
             document_->HitTest(PointOf(lParam), static_cast<float>(GripSize() / view_.Zoom()));
         if (hit && document_->Find(*hit)->Words()) {
-          typing_ = *hit;
+          // Again in the words being typed: the word there selected.
+          if (typing_ == *hit)
+            caret_ = editor::WordAt(*document_->Find(*hit)->Words(), TypedLayout()->IndexAt(Pixel(lParam)));
+          else
+            StartTyping(*hit, PointOf(lParam));
           document_->Select({*hit});
           ShowChanges();
           return 0;
@@ -320,6 +473,15 @@ LRESULT EditorCanvas::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_LBUTTONDOWN:
       ::SetFocus(hwnd_);
       if (!open) return 0;
+      if (const editor::Mark* mark = TypedMark(); mark && mark->Hit(PointOf(lParam), 0)) {
+        // In the words being typed: the caret goes there (Shift: the selection to there); a drag selects.
+        const size_t index = TypedLayout()->IndexAt(Pixel(lParam));
+        caret_.MoveTo(index, (wParam & MK_SHIFT) != 0);
+        selectingWords_ = true;
+        ::SetCapture(hwnd_);
+        ShowChanges();
+        return 0;
+      }
       typing_ = 0;
       ::SetCapture(hwnd_);
       dragging_ = true;
@@ -328,13 +490,19 @@ LRESULT EditorCanvas::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
       ShowChanges();
       return 0;
     case WM_MOUSEMOVE:
-      if (open && dragging_) {
+      if (open && selectingWords_ && TypedMark()) {
+        caret_.MoveTo(TypedLayout()->IndexAt(Pixel(lParam)), true);
+        ShowChanges();
+      } else if (open && dragging_) {
         interaction_->Move(PointOf(lParam));
         ShowChanges();
       }
       return 0;
     case WM_LBUTTONUP:
-      if (open && dragging_) {
+      if (selectingWords_) {
+        selectingWords_ = false;
+        ::ReleaseCapture();
+      } else if (open && dragging_) {
         dragging_ = false;
         const size_t marks = document_->Count();
         interaction_->Up(PointOf(lParam));
@@ -342,7 +510,7 @@ LRESULT EditorCanvas::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
         // A text or bubble mark just drawn takes the words typed next.
         const std::vector<editor::MarkId>& selection = document_->Selection();
         if (document_->Count() > marks && selection.size() == 1 && document_->Find(selection[0])->Words())
-          typing_ = selection[0];
+          StartTyping(selection[0], std::nullopt);
         ShowChanges();
       }
       return 0;
@@ -350,6 +518,7 @@ LRESULT EditorCanvas::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
       if (open && typing_) Type(static_cast<wchar_t>(wParam));
       return 0;
     case WM_CAPTURECHANGED:
+      selectingWords_ = false;
       // Taken away mid-drag (a message box, another program): as Esc leaves it.
       if (open && dragging_ && reinterpret_cast<HWND>(lParam) != hwnd_) {
         dragging_ = false;
@@ -371,6 +540,12 @@ LRESULT EditorCanvas::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
     }
     case WM_SETFOCUS:
       ::NotifyWinEvent(EVENT_OBJECT_FOCUS, hwnd_, OBJID_CLIENT, CHILDID_SELF);
+      PlaceCaret();
+      return 0;
+    case WM_KILLFOCUS:
+      // The caret is the thread's one: the window that takes the keys makes its own.
+      if (caretSize_.cy) ::DestroyCaret();
+      caretSize_ = SIZE{};
       return 0;
     case WM_GETOBJECT:
       // A screen reader hears the picture and its size where the keyboard's focus lands on it.
@@ -489,6 +664,11 @@ void EditorCanvas::DrawSelection(HDC dc) {
     ::Rectangle(dc, static_cast<int>(std::floor(a.x)), static_cast<int>(std::floor(a.y)),
                 static_cast<int>(std::ceil(b.x)) + 1, static_cast<int>(std::ceil(b.y)) + 1);
   };
+  // The words selected while typing, inverted: in the window only, never on the picture.
+  for (const RECT& pixels : shownHighlight_) {
+    const RECT area = view_.ToClient(pixels);
+    ::PatBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, DSTINVERT);
+  }
   if (std::optional<editor::RectF> band = interaction_->Band()) outline(*band);
   const int half = GripSize() / 2;
   auto gripped = [&](const editor::RectF& frame) {

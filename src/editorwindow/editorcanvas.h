@@ -16,8 +16,10 @@
 #include "editor/canvas.h"
 #include "editor/document.h"
 #include "editor/draw/surface.h"
+#include "editor/draw/textlayout.h"
 #include "editor/flatten.h"
 #include "editor/interaction.h"
+#include "editor/typing.h"
 #include "editor/view.h"
 #include "forms/control.h"
 #include "picture/picture.h"
@@ -54,12 +56,16 @@ class EditorCanvas : public forms::Windowed {
   bool Dragging() const { return dragging_; }
   void CancelDrag();
 
-  // Words typed on the picture: into a text or bubble mark just drawn, or double-clicked.
-  // Each change is a step of the history.
+  // Words typed on the picture: into a text or bubble mark just drawn, or double-clicked,
+  // at the caret, over what is selected of them. Each change is a step of the history.
   bool Typing() const { return typing_ != 0; }
-  void Type(wchar_t character);  // a character, Backspace (8) or Enter (13)
-  void Paste();                  // the clipboard's text
-  void EndTyping() { typing_ = 0; }
+  void Type(wchar_t character);  // a character, Backspace (8), Ctrl+Backspace (127) or Enter (13)
+  // A key pressed while typing: the caret's keys, Delete, Ctrl+A and the clipboard's keys
+  // (Ctrl+C only with words selected); false for any other key.
+  bool TypingKey(WPARAM key, bool control, bool shift);
+  void Paste();  // the clipboard's text
+  void EndTyping();
+  const editor::WordsCaret& Caret() const { return caret_; }
 
   // The side of a grip in window pixels, at the window's DPI.
   int GripSize() const;
@@ -84,9 +90,18 @@ class EditorCanvas : public forms::Windowed {
   SIZE WholeSize() const;
   SIZE PictureSize() const;
   editor::PointF PointOf(LPARAM lParam) const;
+  POINT Pixel(LPARAM lParam) const;  // the picture pixel under the pointer
   void Scroll(int bar, int position);
   void SetBars(SIZE client);
   void Wheel(WPARAM wParam, LPARAM lParam);
+  // Typing: the mark typed into, its words laid out as they are drawn, the caret shown there.
+  const editor::Mark* TypedMark() const;
+  std::optional<editor::draw::TextLayout> TypedLayout() const;
+  void StartTyping(editor::MarkId id, std::optional<editor::PointF> at);
+  void Edit(const std::function<void(std::wstring&, editor::WordsCaret&)>& change);
+  void CopyWords() const;
+  void PlaceCaret();
+  std::vector<RECT> HighlightPixels() const;
 
   std::unique_ptr<editor::Document> document_;
   editor::Composite composite_;
@@ -100,4 +115,9 @@ class EditorCanvas : public forms::Windowed {
   bool fillAfterPaint_ = false;  // an opening's first paint sets the timer that makes the composite
   bool settingBars_ = false;  // the bars coming or going resize the window: Relayout goes on
   editor::MarkId typing_ = 0;  // the mark that typed words go into; 0 for none
+  editor::WordsCaret caret_;   // in its words
+  std::wstring typed_;         // its words as the caret last knew them: other words (an undo) put it at the end
+  bool selectingWords_ = false;       // a drag in the words selects them
+  SIZE caretSize_{};                  // the system caret's, when it is made
+  std::vector<RECT> shownHighlight_;  // the picture pixels the selected words were last shown over
 };

@@ -571,15 +571,13 @@ bool frmEditor::Form_KeyPreview(const MSG& msg) {
   const bool control = Held(VK_CONTROL), shift = Held(VK_SHIFT);
   if (Held(VK_MENU)) return false;
   if (canvas.Typing()) {
-    // Keys make characters on the picture; Esc ends the typing, Ctrl+V pastes text.
+    // Keys make characters on the picture and move the caret in them; Esc ends the typing;
+    // Ctrl+A, the clipboard's keys with words selected, are the words'.
     if (key == VK_ESCAPE) {
       canvas.EndTyping();
       return true;
     }
-    if (control && key == 'V') {
-      canvas.Paste();
-      return true;
-    }
+    if (canvas.TypingKey(key, control, shift)) return true;
     if (!control) return false;
   }
   if (control) {

@@ -1,11 +1,11 @@
 #include "editor/draw/text.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "editor/draw/raster.h"
+#include "editor/draw/textlayout.h"
 #include "handles/handle.h"
 
 namespace editor::draw {
@@ -31,24 +31,19 @@ void Text(const Surface& surface, const std::wstring& words, const Font& font, c
   const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
   std::memset(memory, 0, pixels * 4);
 
-  // Grey levels, never the colour fringes of ClearType: the mask is a coverage, not a colour.
-  handles::UniqueFont face(::CreateFontW(-std::max(1L, std::lround(font.size)), 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL,
-                                         font.italic, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                                         CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                                         font.face.c_str()));
+  handles::UniqueFont face(MakeFace(font));
   {
     handles::Selection bitmapIn(dc.get(), mask.get());
     handles::Selection fontIn(dc.get(), face.get());
     ::SetTextColor(dc.get(), RGB(255, 255, 255));
     ::SetBkMode(dc.get(), TRANSPARENT);
-    RECT frame{box.left - area.left, box.top - area.top, box.right - area.left, box.bottom - area.top};
-    UINT flags = DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX | (align == TextAlign::Centre ? DT_CENTER : DT_LEFT);
-    if (align == TextAlign::Centre) {
-      RECT measured = frame;
-      ::DrawTextW(dc.get(), words.c_str(), static_cast<int>(words.size()), &measured, flags | DT_CALCRECT);
-      frame.top += ((frame.bottom - frame.top) - (measured.bottom - measured.top)) / 2;
-    }
-    ::DrawTextW(dc.get(), words.c_str(), static_cast<int>(words.size()), &frame, flags);
+    const RECT frame{box.left - area.left, box.top - area.top, box.right - area.left, box.bottom - area.top};
+    // Line by line where the layout puts them: the caret's places are the same layout's.
+    const TextLayout layout(dc.get(), words, frame, align);
+    for (const TextLayout::Line& line : layout.Lines())
+      if (line.end > line.start)
+        ::ExtTextOutW(dc.get(), line.left, line.top, ETO_CLIPPED, &frame, words.c_str() + line.start,
+                      static_cast<UINT>(line.end - line.start), nullptr);
     ::GdiFlush();
   }
 

@@ -1,6 +1,7 @@
-// Words onto 32-bit pixels, smooth: the system lays out and draws the letters (any script,
-// the font mapper's fallback for a face that is missing) in grey levels into a mask of the
-// box, and the mask blends the paint's colour in, as the rasteriser's shapes do.
+// Words onto 32-bit pixels, smooth: laid out by TextLayout, the system draws each line's
+// letters (any script, the font mapper's fallback for a face that is missing) in grey levels
+// into a mask of the box, and the mask blends the paint's colour in, as the rasteriser's
+// shapes do.
 #pragma once
 
 #include <windows.h>

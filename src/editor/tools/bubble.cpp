@@ -25,11 +25,11 @@ class BubbleMark : public MarkOf<BubbleMark> {
 
   void Draw(Painter& painter, const DrawContext&) const override {
     // The line's colour under the whole shape, the fill over all but a line's width of it.
-    float w = std::min(style_.width, std::min(Body().Width(), Body().Height()) / 4);
+    const float w = LineWidth();
     painter.FillPolygon(Shape(0), Paint{style_.line});
     if (style_.filled) painter.FillPolygon(Shape(w), Paint{style_.fill});
-    painter.Text(words_, style_.font, PixelBounds(Inset(Body(), w + style_.font.size / 4), 0), TextAlign::Centre,
-                 Paint{style_.line});
+    const WordsPlace place = PlaceOfWords();
+    painter.Text(words_, style_.font, place.box, place.align, Paint{style_.line});
   }
 
   void Turn(const QuarterTurn& turn) override { TurnUpright(turn); }
@@ -45,9 +45,14 @@ class BubbleMark : public MarkOf<BubbleMark> {
     return true;
   }
   const std::wstring* Words() const override { return &words_; }
+  WordsPlace PlaceOfWords() const override {
+    return WordsPlace{PixelBounds(Inset(Body(), LineWidth() + style_.font.size / 4), 0), TextAlign::Centre};
+  }
 
  private:
   RectF Body() const { return CornersFrame(points_); }
+  // No wider than a quarter of the box's narrower side.
+  float LineWidth() const { return std::min(style_.width, std::min(Body().Width(), Body().Height()) / 4); }
 
   // Box and tail, `inset` pixels inside their outline.
   std::vector<Contour> Shape(float inset) const {

@@ -24,7 +24,8 @@ class TextMark : public MarkOf<TextMark> {
 
   void Draw(Painter& painter, const DrawContext&) const override {
     if (style_.filled) painter.FillPixels(Bounds(), Paint{style_.fill});
-    painter.Text(words_, style_.font, Bounds(), TextAlign::Left, Paint{style_.line});
+    const WordsPlace place = PlaceOfWords();
+    painter.Text(words_, style_.font, place.box, place.align, Paint{style_.line});
   }
 
   void Turn(const QuarterTurn& turn) override { TurnUpright(turn); }
@@ -36,6 +37,7 @@ class TextMark : public MarkOf<TextMark> {
     return true;
   }
   const std::wstring* Words() const override { return &words_; }
+  WordsPlace PlaceOfWords() const override { return WordsPlace{Bounds(), TextAlign::Left}; }
 
  private:
   std::wstring words_;
