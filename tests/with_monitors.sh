@@ -42,6 +42,9 @@ grep -q '^"UseXRandR"="N"$' "$work/prefix/user.reg" || { echo "the prefix has no
 export DISPLAY=$display WINEPREFIX="$work/prefix" PICTOREL_HEADS="$heads" PICTOREL_MONITORS=$layout
 export LD_LIBRARY_PATH="$work${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
 wineserver -p
+# At 100 %, as every test here expects: the copy may hold a DPI that a test run at another
+# scale (with_dpi.sh) put back only in the running server, which writes its files later.
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
 case "$1" in
   *.sh) bash "$@" ;;
   *) wine "$@" ;;
