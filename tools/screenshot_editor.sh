@@ -27,11 +27,15 @@ convert -size 640x400 gradient:'#f4f6f9-#dfe5ee' \
   -fill white -pointsize 15 -annotate +505+356 'Save' \
   "PNG24:$picture"
 
-# shot DPI FILE: the editor on the picture at DPI with one mark of each tool.
+# shot DPI FILE: the editor at DPI with one mark of each tool on the page as a screen of that
+# scale shows it (at 144 DPI half as large again, as the marks' start sizes are), the marks
+# drawn at the same places on it.
 shot() {
-  local dpi=$1 file=$2
+  local dpi=$1 file=$2 scale=$(($1 * 100 / 96))
   set_dpi "$dpi"
-  (cd "$app" && wine ./vmPictorel.exe /edit 'Z:\tmp\pictorel-editor-shots\settings.png' >/dev/null 2>&1 &)
+  mkdir -p "$shots/$dpi"
+  convert "$picture" -resize "$scale%" "$shots/$dpi/settings.png"
+  (cd "$app" && wine ./vmPictorel.exe /edit "Z:${shots//\//\\}\\$dpi\\settings.png" >/dev/null 2>&1 &)
   local editor
   editor=$(xdotool search --sync --onlyvisible --name '^Vellamoor Pictorel - ' | head -1)
   sleep 1.5
@@ -49,7 +53,7 @@ shot() {
          awk -F'[,:]' '!n && /#2B579A/{print $1; n = 1}')
   [ -n "$oy" ] && [ -n "$ox" ] || { echo "the picture is not on the screen" >&2; exit 1; }
   ox=$((ex + ox)) oy=$((ey + oy))
-  at() { echo $((ox + $1)) $((oy + $2)); }
+  at() { echo $((ox + $1 * scale / 100)) $((oy + $2 * scale / 100)); }
   drag() {  # drag KEY x1 y1 x2 y2 [mid points as x,y ...]: a tool's key, then a drag on the picture
     local k=$1 x1=$2 y1=$3 x2=$4 y2=$5
     shift 5
@@ -69,7 +73,7 @@ shot() {
   xdotool type --delay 60 "Is this the right plan?"
   xdotool sleep 0.3 key Escape sleep 0.3
   drag a 440 120 272 186
-  drag t 330 250 470 290
+  drag t 330 250 490 290
   xdotool type --delay 60 "Sign-in checked"
   xdotool sleep 0.3 key Escape sleep 0.3
   drag i 12 86 12 86
