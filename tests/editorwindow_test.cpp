@@ -1908,18 +1908,8 @@ TEST_F(EditorWindow, FillColourAndFontDialogsRestyleAndAreRemembered) {
     }
     Drag(100, top, 390, top + 60);
     ASSERT_TRUE(editor.canvas.Typing());
-    std::vector<INPUT> keys;
-    for (wchar_t c : words) {
-      INPUT input{};
-      input.type = INPUT_KEYBOARD;
-      input.ki.wScan = c;
-      input.ki.dwFlags = KEYEVENTF_UNICODE;
-      keys.push_back(input);
-      input.ki.dwFlags |= KEYEVENTF_KEYUP;
-      keys.push_back(input);
-    }
-    ::SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof keys[0]);
-    Pump(300);
+    TypeText(words);
+    Pump(100);
     Key(VK_ESCAPE);
   };
   write(80);
