@@ -1,7 +1,8 @@
 // The editor's canvas: a child window that shows the document's picture at the view's scale,
 // with the mark being drawn, the selection's grips and the band over it, and turns the
 // pointer into the interaction's calls. It owns the editing: the document, its composite,
-// the interaction and the view; the form around it adds the toolbar, the keys and saving.
+// the interaction and the view (the words typed into a mark: canvaswords.cpp); the form
+// around it adds the toolbar, the keys and saving.
 #pragma once
 
 #include <windows.h>
