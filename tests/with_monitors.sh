@@ -20,7 +20,8 @@ case "$layout" in
   *) echo "unknown layout $layout" >&2; exit 2 ;;
 esac
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
+# Beside the prefix, on its disk, so that the copy below can share its DLL folders' files.
+work=$(mktemp -d "${WINEPREFIX%/}-monitors.XXXXXX")
 cc -O2 -shared -fPIC -Wl,-soname,libXinerama.so.1 -o "$work/libXinerama.so.1" \
   "$here/monitors/xinerama_heads.c" || { echo "could not build the Xinerama heads" >&2; exit 1; }
 
@@ -32,7 +33,18 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-cp -a "$WINEPREFIX" "$work/prefix"
+# The copy shares the DLL folders (1.2 GB of the prefix's 1.3, which no program here writes)
+# by hard links, or copies them where links cannot be made; the rest is copied.
+dlls="drive_c/windows/system32 drive_c/windows/syswow64 drive_c/windows/winsxs"
+mkdir "$work/prefix"
+tar -C "$WINEPREFIX" $(printf -- '--exclude=./%s ' $dlls) -cf - . | tar -C "$work/prefix" -xf - ||
+  { echo "could not copy the Wine prefix" >&2; exit 1; }
+for d in $dlls; do
+  [ -d "$WINEPREFIX/$d" ] || continue
+  cp -al "$WINEPREFIX/$d" "$work/prefix/$d" 2>/dev/null ||
+    { rm -rf "$work/prefix/$d" && cp -a "$WINEPREFIX/$d" "$work/prefix/$d"; } ||
+    { echo "could not copy $d of the Wine prefix" >&2; exit 1; }
+done
 # Read when the Wine server starts; this copy has never had one.
 sed -i 's/^"Managed"="N"$/&\n"UseXRandR"="N"/' "$work/prefix/user.reg"
 grep -q '^"UseXRandR"="N"$' "$work/prefix/user.reg" || { echo "the prefix has no X11 Driver key" >&2; exit 1; }

@@ -50,7 +50,7 @@ for arch in i686 x86_64; do
          show' "build/$arch/tests.log"
     sed -n '/tests passed/,$p' "build/$arch/tests.log"
   else
-    echo "(ctest gave no summary; the run's last lines:)"; tail -n 5 "build/$arch/tests.log"
+    echo "(ctest gave no summary; the run's last lines:)"; tail -n 25 "build/$arch/tests.log"
   fi
 done
 exit $status

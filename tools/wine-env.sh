@@ -14,14 +14,36 @@ esac
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="   # no Mono or Gecko installers
 
-if [ ! -f "$WINEPREFIX/.pictorel-ready" ]; then
-  echo "Preparing the Wine prefix in $WINEPREFIX (once, about 20 s)"
-  mkdir -p "$WINEPREFIX"
-  wineboot -i >/dev/null 2>&1 || true
+# Free space on the disk of $1, in MB.
+free_mb() { df -Pm "$1" 2>/dev/null | awk 'NR == 2 { print $4 }'; }
+
+# Makes the prefix; what Wine says goes to $WINEPREFIX.log, shown only when it fails.
+make_prefix() {
+  local log="$WINEPREFIX.log"
+  mkdir -p "$WINEPREFIX" || return 1
+  wineboot -i >"$log" 2>&1
   # Without a window manager, Wine would wait 2 s on every hide for one: let Wine draw the
   # frames itself, as Windows does.
-  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >>"$log" 2>&1 || return 1
   timeout 120 wineserver -w || echo "the Wine server of the new prefix did not end within 120 s" >&2
+  [ -f "$WINEPREFIX/system.reg" ] && [ -d "$WINEPREFIX/drive_c/windows/system32" ]
+}
+
+if [ ! -f "$WINEPREFIX/.pictorel-ready" ]; then
+  echo "Preparing the Wine prefix in $WINEPREFIX (once, about 20 s; it takes about 1.5 GB)"
+  # A second try starts from nothing: a half-made prefix would be taken for a whole one.
+  tries=0
+  until make_prefix; do
+    tries=$((tries + 1))
+    echo "Wine could not prepare $WINEPREFIX ($(free_mb "$(dirname "$WINEPREFIX")") MB free on its disk); it said:" >&2
+    tail -n 20 "$WINEPREFIX.log" >&2
+    wineserver -k >/dev/null 2>&1
+    rm -rf "$WINEPREFIX"
+    if [ "$tries" -ge 2 ]; then unset tries; return 1; fi
+    echo "Trying once more in a new prefix" >&2
+  done
+  unset tries
+  rm -f "$WINEPREFIX.log"
   touch "$WINEPREFIX/.pictorel-ready"
 fi
 
