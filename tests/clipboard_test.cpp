@@ -219,3 +219,27 @@ TEST_F(Clipboard, AClipboardHeldByAnotherProgramIsGivenUpSilently) {
   EXPECT_EQ(modBrowse::SequenceNumber, 1);
   EXPECT_EQ(ClipboardText(), "before");
 }
+
+// Words typed into the editor go to and come from the clipboard as Unicode text.
+TEST(ClipboardWords, GoAndComeBackAsTheyStandAndAreReadNoFurtherThanTheirBlock) {
+  const std::wstring words = L"Grüße, \u65E5\u672C\r\nzwei";
+  ASSERT_TRUE(picture::CopyTextToClipboard(words, nullptr));
+  EXPECT_EQ(picture::TextFromClipboard(nullptr), words);
+
+  // Another program's text with no ending: the block's characters and nothing after them (Wine
+  // ends the block itself, over its last character).
+  ASSERT_TRUE(::OpenClipboard(nullptr));
+  ::EmptyClipboard();
+  HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, 3 * sizeof(wchar_t));
+  std::memcpy(::GlobalLock(block), L"abc", 3 * sizeof(wchar_t));
+  ::GlobalUnlock(block);
+  ::SetClipboardData(CF_UNICODETEXT, block);
+  ::CloseClipboard();
+  const std::wstring read = picture::TextFromClipboard(nullptr);
+  EXPECT_TRUE(read == L"abc" || read == L"ab") << "read past the block";
+
+  ASSERT_TRUE(::OpenClipboard(nullptr));
+  ::EmptyClipboard();
+  ::CloseClipboard();
+  EXPECT_EQ(picture::TextFromClipboard(nullptr), L"") << "no text on the clipboard";
+}

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -14,6 +13,7 @@
 #include "editorwindow/editorcanvas.h"
 #include "forms/container.h"
 #include "forms/form.h"
+#include "picture/clipboard.h"
 
 const editor::Mark* EditorCanvas::TypedMark() const {
   if (!typing_ || !document_) return nullptr;
@@ -117,34 +117,12 @@ void EditorCanvas::CopyWords() const {
     if (words[i] == L'\n') text += L'\r';
     text += words[i];
   }
-  const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-  HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, bytes);
-  if (!block) return;
-  if (void* memory = ::GlobalLock(block)) {
-    std::memcpy(memory, text.c_str(), bytes);
-    ::GlobalUnlock(block);
-  }
-  if (::OpenClipboard(hwnd_)) {
-    ::EmptyClipboard();
-    if (::SetClipboardData(CF_UNICODETEXT, block)) block = nullptr;  // the clipboard's now
-    ::CloseClipboard();
-  }
-  if (block) ::GlobalFree(block);
+  picture::CopyTextToClipboard(text, hwnd_);
 }
 
 void EditorCanvas::Paste() {
-  if (!typing_ || !::OpenClipboard(hwnd_)) return;
-  std::wstring text;
-  if (HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
-    if (const auto* chars = static_cast<const wchar_t*>(::GlobalLock(data))) {
-      // No further than the block holds, whatever the text claims.
-      const size_t most = ::GlobalSize(data) / sizeof(wchar_t);
-      for (size_t i = 0; i < most && chars[i]; ++i) text += chars[i];
-      ::GlobalUnlock(data);
-    }
-  }
-  ::CloseClipboard();
-  text = editor::Typeable(text);
+  if (!typing_) return;
+  const std::wstring text = editor::Typeable(picture::TextFromClipboard(hwnd_));
   if (!text.empty())
     Edit([&text](std::wstring& words, editor::WordsCaret& caret) { editor::Replace(words, caret, text); });
 }

@@ -49,6 +49,15 @@ bool OpenClipboardSoon(HWND owner) {
   return false;
 }
 
+// `block` on the clipboard as `format`, the system's from then on.
+bool Place(UINT format, UniqueGlobal block, HWND owner) {
+  if (!block || !OpenClipboardSoon(owner)) return false;
+  bool placed = ::EmptyClipboard() && ::SetClipboardData(format, block.get());
+  if (placed) block.release();
+  ::CloseClipboard();
+  return placed;
+}
+
 // The first bitmap format the clipboard lists: the one its owner placed (the system's
 // conversions come after it). 0 for none.
 UINT DibFormat() {
@@ -60,13 +69,7 @@ UINT DibFormat() {
 }  // namespace
 
 bool CopyToClipboard(const Picture& picture, HWND owner) {
-  UniqueGlobal block = PackedDib(picture);
-  if (!block) return false;
-  if (!OpenClipboardSoon(owner)) return false;
-  bool placed = ::EmptyClipboard() && ::SetClipboardData(CF_DIB, block.get());
-  if (placed) block.release();  // the system's now
-  ::CloseClipboard();
-  return placed;
+  return Place(CF_DIB, PackedDib(picture), owner);
 }
 
 bool ClipboardHasPicture() {
@@ -97,6 +100,30 @@ OpenedPicture PictureFromClipboard(HWND owner) {
   if (!format) none.problem = "There is no picture on the clipboard.";
   if (!none.problem.empty()) return none;
   return PictureFromDib(bytes.data(), bytes.size(), kName);
+}
+
+bool CopyTextToClipboard(const std::wstring& text, HWND owner) {
+  const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+  UniqueGlobal block(::GlobalAlloc(GMEM_MOVEABLE, bytes));
+  if (!block) return false;
+  void* memory = ::GlobalLock(block.get());
+  if (!memory) return false;
+  std::memcpy(memory, text.c_str(), bytes);
+  ::GlobalUnlock(block.get());
+  return Place(CF_UNICODETEXT, std::move(block), owner);
+}
+
+std::wstring TextFromClipboard(HWND owner) {
+  std::wstring text;
+  if (!OpenClipboardSoon(owner)) return text;
+  HANDLE data = ::GetClipboardData(CF_UNICODETEXT);
+  if (const auto* chars = static_cast<const wchar_t*>(data ? ::GlobalLock(data) : nullptr)) {
+    const size_t most = ::GlobalSize(data) / sizeof(wchar_t);
+    text.assign(chars, std::find(chars, chars + most, L'\0'));
+    ::GlobalUnlock(data);
+  }
+  ::CloseClipboard();
+  return text;
 }
 
 }  // namespace picture

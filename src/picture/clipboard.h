@@ -1,7 +1,10 @@
-// The clipboard: a picture placed on it as a device-independent bitmap, and one taken from it.
+// The clipboard: a picture placed on it as a device-independent bitmap, and one taken from it;
+// and text, for words typed into the editor.
 #pragma once
 
 #include <windows.h>
+
+#include <string>
 
 #include "picture/openpicture.h"
 #include "picture/picture.h"
@@ -21,5 +24,13 @@ OpenedPicture PictureFromClipboard(HWND owner);
 // Whether the clipboard offers a picture of a kind that PictureFromClipboard reads (it may
 // still turn out damaged), without opening it.
 bool ClipboardHasPicture();
+
+// Places `text` on the clipboard as Unicode text, as it stands, for `owner`; tried again for a
+// moment as a picture is. Answers whether it is there.
+bool CopyTextToClipboard(const std::wstring& text, HWND owner);
+
+// The clipboard's Unicode text, read no further than its block holds, whatever the text claims;
+// "" when there is none or the clipboard is kept busy.
+std::wstring TextFromClipboard(HWND owner);
 
 }  // namespace picture
