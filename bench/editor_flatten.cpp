@@ -48,8 +48,7 @@
 #include "editor/interaction.h"
 #include "editor/toolbox.h"
 #include "editor_marks.h"
-#include "picture/savepicture.h"
-#include "picture/savepng.h"
+#include "save/modBrowse.h"
 #include "timing.h"
 
 int main(int argc, char** argv) {
@@ -125,14 +124,7 @@ int main(int argc, char** argv) {
     char folder[MAX_PATH] = "";
     ::GetTempPathA(MAX_PATH, folder);
     const std::string path = std::string(folder) + "bench_editor_save_" + std::to_string(::GetCurrentProcessId());
-    struct FileType {
-      const char* name;
-      picture::SaveResult (*write)(const picture::Picture&, const std::string&);
-    };
-    const FileType types[] = {
-        {"bitmap", &picture::SavePicture},
-        {"PNG", [](const picture::Picture& p, const std::string& to) { return picture::SavePng(p, to); }}};
-    for (const FileType& type : types) {
+    for (const modBrowse::FileType* type : {&modBrowse::BitmapFile, &modBrowse::PngFile}) {
       std::vector<double> unedited, same, edited;
       auto timed = [&](std::vector<double>& into, auto save) {
         const double start = bench::Now();
@@ -141,11 +133,11 @@ int main(int argc, char** argv) {
         ::DeleteFileA(path.c_str());
         return ok;
       };
-      auto plain = [&] { return type.write(capture, path).ok; };
-      auto flattened = [&] { return type.write(flat, path).ok; };
+      auto plain = [&] { return type->Write(capture, path).ok; };
+      auto flattened = [&] { return type->Write(flat, path).ok; };
       auto marked = [&] {
         const picture::Picture picture = composite.ToPicture(*document, problem);  // as frmEditor::Write
-        return picture && type.write(picture, path).ok;
+        return picture && type->Write(picture, path).ok;
       };
       for (int run = 0; run < runs; ++run) {
         const bool ok = run % 2 ? timed(edited, marked) && timed(same, flattened) && timed(unedited, plain)
@@ -158,7 +150,7 @@ int main(int argc, char** argv) {
       const double withMarks = bench::Median(edited);
       std::printf("  save to a %s file: the capture %.1f ms, the same pixels as the edited %.1f, the editor's save "
                   "%.1f; the editor's / (the capture's + kept) %.2f, / (the same pixels' + kept) %.2f\n",
-                  type.name, bench::Median(unedited), bench::Median(same), withMarks,
+                  type->extension, bench::Median(unedited), bench::Median(same), withMarks,
                   withMarks / (bench::Median(unedited) + bench::Median(kept)),
                   withMarks / (bench::Median(same) + bench::Median(kept)));
     }
