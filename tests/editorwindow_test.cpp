@@ -727,6 +727,27 @@ TEST_F(EditorWindow, TheCaretMovesAndKeysEditWhereItIs) {
   EXPECT_EQ(gui.hwndCaret, nullptr) << "no caret once the typing ended";
 }
 
+// Up and Down keep to the column they started from across a shorter line on the way; any
+// other move starts a new column.
+TEST_F(EditorWindow, UpAndDownKeepTheirColumnAcrossAShortLine) {
+  Key('T');
+  Drag(60, 60, 300, 200);
+  TypeText(L"abcdef\r\rabcdef");
+  Key(VK_UP);
+  Key(VK_UP);
+  Key(VK_END);
+  Key(VK_LEFT);
+  ExpectCaretAt(5);
+  Key(VK_DOWN);
+  ExpectCaretAt(7);  // the empty line
+  Key(VK_DOWN);
+  ExpectCaretAt(13);  // back in the column it started from
+  Key(VK_UP);
+  Key(VK_HOME);
+  Key(VK_UP);
+  ExpectCaretAt(0);  // Home started a new column
+}
+
 // Shift, a drag and Ctrl+A select words (not marks); Ctrl+C and Ctrl+X put them on the
 // clipboard as text, Ctrl+V puts them back over the selection. The selection shows inverted
 // in the window and never in the saved picture.

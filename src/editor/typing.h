@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 namespace editor {
@@ -13,6 +14,10 @@ namespace editor {
 struct WordsCaret {
   size_t at = 0;
   size_t anchor = 0;
+  // Where a run of Up and Down keys aims, across the lines: the x, in picture pixels, that the
+  // first of them started from, so that a short line on the way does not pull the caret to
+  // its left. Any other move forgets it.
+  std::optional<long> goalX;
 
   bool Selected() const { return at != anchor; }
   size_t From() const { return at < anchor ? at : anchor; }
@@ -21,6 +26,7 @@ struct WordsCaret {
   void MoveTo(size_t to, bool extend) {
     at = to;
     if (!extend) anchor = to;
+    goalX.reset();
   }
 };
 

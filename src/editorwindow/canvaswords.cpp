@@ -81,8 +81,14 @@ bool EditorCanvas::TypingKey(WPARAM key, bool control, bool shift) {
       return true;
     case VK_HOME: move(control ? 0 : TypedLayout()->Home(at)); return true;
     case VK_END: move(control ? words.size() : TypedLayout()->End(at)); return true;
-    case VK_UP: move(TypedLayout()->Vertical(at, -1)); return true;
-    case VK_DOWN: move(TypedLayout()->Vertical(at, 1)); return true;
+    case VK_UP:
+    case VK_DOWN: {
+      const editor::draw::TextLayout layout = *TypedLayout();
+      const LONG x = caret_.goalX ? static_cast<LONG>(*caret_.goalX) : layout.Caret(at).left;
+      move(layout.Vertical(at, key == VK_UP ? -1 : 1, x));
+      caret_.goalX = x;
+      return true;
+    }
     case VK_DELETE:
       Edit([](std::wstring& w, editor::WordsCaret& caret) { editor::EraseForward(w, caret); });
       return true;

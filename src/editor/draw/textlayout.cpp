@@ -134,11 +134,11 @@ size_t TextLayout::IndexAt(POINT at) const {
   return best;
 }
 
-size_t TextLayout::Vertical(size_t at, int lines) const {
+size_t TextLayout::Vertical(size_t at, int lines, std::optional<LONG> x) const {
   const long target = static_cast<long>(LineOf(at)) + lines;
   if (target < 0 || target >= static_cast<long>(lines_.size())) return at;
   const Line& line = lines_[static_cast<size_t>(target)];
-  return IndexAt(POINT{Caret(at).left, line.top});
+  return IndexAt(POINT{x ? *x : Caret(at).left, line.top});
 }
 
 std::vector<RECT> TextLayout::Highlight(size_t from, size_t to) const {

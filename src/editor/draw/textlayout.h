@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,9 +49,9 @@ class TextLayout {
   // long line was broken at one, so that the caret stays on the line).
   size_t Home(size_t at) const;
   size_t End(size_t at) const;
-  // The index on the line `lines` below (above, when negative) nearest to the caret's x;
-  // `at` itself where there is no such line.
-  size_t Vertical(size_t at, int lines) const;
+  // The index on the line `lines` below (above, when negative) nearest to `x` (the caret's own
+  // x without one); `at` itself where there is no such line.
+  size_t Vertical(size_t at, int lines, std::optional<LONG> x = std::nullopt) const;
   // The boxes that show characters `from` to `to` selected: one for each line they touch.
   std::vector<RECT> Highlight(size_t from, size_t to) const;
 
