@@ -1325,6 +1325,8 @@ RECT OnScreen(const frmEditor& editor, size_t index) {
 // then the canvas, and round again; Shift+Tab the other way.
 TEST_F(EditorWindow, TabWalksTheToolbarInReadingOrderThenTheCanvas) {
   ASSERT_EQ(::GetFocus(), editor.canvas.hwnd()) << "the keys start on the picture";
+  Key('S');  // a speech bubble shows every part of a style: no style button is greyed
+  ASSERT_EQ(::GetFocus(), editor.canvas.hwnd());
   std::vector<std::string> expected{"Select"};
   for (const editor::Tool& tool : editor::Tools()) expected.push_back(tool.name);
   expected.push_back("Crop");
@@ -1345,6 +1347,8 @@ TEST_F(EditorWindow, TabWalksTheToolbarInReadingOrderThenTheCanvas) {
     previous = r;
   }
   expected.insert(expected.end(), commands.begin(), commands.end());
+  for (std::string& name : walked)
+    if (name.rfind("Width ", 0) == 0) name = "Width";  // whatever width it shows
   EXPECT_EQ(walked, expected);
   Key(VK_TAB);
   EXPECT_EQ(::GetFocus(), editor.canvas.hwnd());
@@ -1499,14 +1503,55 @@ TEST_F(EditorWindow, TheKeysLeaveAButtonThatCanDoNothingNow) {
   EXPECT_EQ(Document().Width(), kHeight) << "Enter did not turn the picture";
   EXPECT_EQ(FocusedButton(editor), "Rotate Left");
 
-  const size_t last = editor.toolbar.Count() - 1;
-  editor.toolbar.Focus(last);
-  editor.toolbar.SetEnabled(last, false);
+  // A tool whose marks show no colour greys the swatches under the keys: back past them to
+  // the one before that can, the width.
+  Key('D');
+  editor.toolbar.Focus(editor.toolbar.Count() - 1);
+  ASSERT_EQ(editor.toolbar.Focused(), editor.toolbar.Count() - 1) << "a redact box's fill colours";
+  Key('P');
   Pump(50);
-  EXPECT_EQ(editor.toolbar.Focused(), last - 1) << FocusedButton(editor);
+  EXPECT_EQ(editor.canvas.Interaction().ToolKey(), 'P');
+  EXPECT_EQ(editor.toolbar.Focused(), ToolbarButton(editor, "Thicker") + 1) << FocusedButton(editor);
   for (size_t i = 0; i < editor.toolbar.Count(); ++i) editor.toolbar.SetEnabled(i, false);
   Pump(50);
   EXPECT_EQ(::GetFocus(), editor.canvas.hwnd());
+}
+
+// The style's buttons offer what the tool's marks and the selected ones show, and grey the
+// rest: nothing for Select alone, the fill colour for a redact box, the width for a pixelate
+// area; with a rectangle selected under the Text tool, both tools' parts.
+TEST_F(EditorWindow, TheStylesButtonsOfferWhatTheToolAndTheSelectionShow) {
+  // Per button, '+' offered or '-' greyed: Colour..., Fill Colour..., Fill, Font..., Thinner,
+  // Thicker and the last swatch.
+  auto Offered = [this] {
+    std::string offered;
+    for (const char* button : {"Colour...", "Fill Colour...", "Fill", "Font...", "Thinner", "Thicker"})
+      offered += editor.toolbar.Enabled(ToolbarButton(editor, button)) ? '+' : '-';
+    return offered + (editor.toolbar.Enabled(editor.toolbar.Count() - 1) ? '+' : '-');
+  };
+  struct Case {
+    const char* keys;  // tool keys pressed, then a rectangle drawn where 'r' stands
+    const char* offered;
+  };
+  const Case cases[] = {
+      {"", "-------"},  {"D", "-+----+"}, {"P", "----++-"}, {"I", "++-+--+"},
+      {"H", "+---+++"}, {"T", "++++--+"}, {"RrT", "+++++++"},
+  };
+  for (const Case& c : cases) {
+    for (const char* key = c.keys; *key; ++key) {
+      if (*key == 'r')
+        Drag(20, 20, 80, 60);
+      else
+        Key(static_cast<WORD>(*key));
+    }
+    std::string offered;
+    EXPECT_EQ(Offered(), c.offered) << "after " << c.keys;
+    Key(VK_ESCAPE);
+  }
+  ASSERT_EQ(Document().Count(), 1u);
+  EXPECT_EQ(Document().Selection().size(), 1u) << "the rectangle drawn, selected";
+  // Escape: Select, the rectangle still selected; its parts alone.
+  EXPECT_EQ(Offered(), "+++-+++");
 }
 
 // A screen reader hears the toolbar as a toolbar of push buttons, each named with its key, the

@@ -103,16 +103,22 @@ frmEditor::frmEditor()
       {"1:1", "Actual Size", "Ctrl+1", [this] { canvas.ZoomTo(1); }},
       {"Copy", "Copy the Picture", "Ctrl+C", [this] { CopyPicture(); }},
       {"Save", "Save", "Ctrl+S", [this] { Save(); }},
-      {"Colour...", "Line Colour of the Tool and the Selection", "", [this] { ChooseColour(false); }},
-      {"Fill Colour...", "Fill Colour of the Tool and the Selection", "", [this] { ChooseColour(true); }},
-      {"Fill", "Fill On or Off", "", [this] { Restyle([](editor::Style& s) { s.filled = !s.filled; }); }},
-      {"Font...", "Font of the Tool and the Selection", "", [this] { ChooseFont(); }},
-      {"Thinner", "Thinner Line", "[", [this] { StepWidth(-1); }},
-      {"Thicker", "Thicker Line", "]", [this] { StepWidth(1); }},
+      {"Colour...", "Line Colour of the Tool and the Selection", "", [this] { ChooseColour(false); },
+       editor::kLineColour},
+      {"Fill Colour...", "Fill Colour of the Tool and the Selection", "", [this] { ChooseColour(true); },
+       editor::kFillColour},
+      {"Fill", "Fill On or Off", "", [this] { Restyle([](editor::Style& s) { s.filled = !s.filled; }); },
+       editor::kFillOnOff},
+      {"Font...", "Font of the Tool and the Selection", "", [this] { ChooseFont(); }, editor::kFont},
+      {"Thinner", "Thinner Line", "[", [this] { StepWidth(-1); }, editor::kWidth},
+      {"Thicker", "Thicker Line", "]", [this] { StepWidth(1); }, editor::kWidth},
   };
-  for (const Command& command : commands)
-    AddButton(command.caption, command.key[0] ? std::string(command.name) + " (" + command.key + ")" : command.name,
-              command.key, false, command.run);
+  for (const Command& command : commands) {
+    const size_t button =
+        AddButton(command.caption, command.key[0] ? std::string(command.name) + " (" + command.key + ")" : command.name,
+                  command.key, false, command.run);
+    if (command.parts) styleButtons_.emplace_back(button, command.parts);
+  }
   // The line width shows on its button; a click gives it the keys, and the wheel then steps it.
   widthButton_ = toolbar.Add(forms::ToolbarButton{
       "Width", "Line Width", "", false, kWidthWidth,
@@ -123,14 +129,17 @@ frmEditor::frmEditor()
       [this](int notches) {
         if (canvas.IsOpen()) StepWidth(notches);
       }});
+  styleButtons_.emplace_back(widthButton_, editor::kWidth);
   toolbar.EndGroup();
   for (const Swatch& swatch : kSwatches) {
     const COLORREF colour = swatch.colour;
     const std::string name = swatch.name;
-    toolbar.Add(forms::ToolbarButton{"", name, "", false, kSwatchWidth,
-                                     Pressed([this, colour] { SetColour(Held(VK_SHIFT), colour); }), colour,
-                                     name + ": Line Colour (Shift+Click or Right Click: Fill Colour)",
-                                     [run = Pressed([this, colour] { SetColour(true, colour); })] { run(false); }});
+    const size_t button = toolbar.Add(
+        forms::ToolbarButton{"", name, "", false, kSwatchWidth,
+                             Pressed([this, colour] { SetColour(Held(VK_SHIFT), colour); }), colour,
+                             name + ": Line Colour (Shift+Click or Right Click: Fill Colour)",
+                             [run = Pressed([this, colour] { SetColour(true, colour); })] { run(false); }});
+    styleButtons_.emplace_back(button, editor::kLineColour | editor::kFillColour);
   }
   canvas.Changed = [this] { ShowState(); };
 }
@@ -174,9 +183,9 @@ void frmEditor::DropAhead() {
 
 // `tip` names the button with its key, as its tooltip and a screen reader say it; `key` is that
 // key alone, the shortcut a reader reports.
-void frmEditor::AddButton(const char* caption, const std::string& tip, const std::string& key, bool tool,
-                          std::function<void()> run) {
-  toolbar.Add(forms::ToolbarButton{caption, tip, key, tool, tool ? kToolWidth : kCommandWidth, Pressed(std::move(run))});
+size_t frmEditor::AddButton(const char* caption, const std::string& tip, const std::string& key, bool tool,
+                            std::function<void()> run) {
+  return toolbar.Add(forms::ToolbarButton{caption, tip, key, tool, tool ? kToolWidth : kCommandWidth, Pressed(std::move(run))});
 }
 
 // What a button runs: a click leaves the keys with the canvas, where the pointer works; a key
@@ -490,6 +499,22 @@ const editor::Style* frmEditor::StyleInUse() {
   return editor::ToolFor(tool) ? &canvas.Interaction().StyleOf(tool) : nullptr;
 }
 
+// What a style change would show on: the tool's marks to come and the selected ones, as
+// Restyle changes both.
+unsigned frmEditor::PartsInUse() {
+  editor::Document& document = canvas.Document();
+  unsigned parts = editor::PartsOf(canvas.Interaction().ToolKey());
+  if (document.Selection().empty()) return parts;
+  // Once along the marks, not a search for each selected one: a drag of a thousand selected
+  // marks asks on every pointer move.
+  std::vector<editor::MarkId> selected(document.Selection());
+  std::sort(selected.begin(), selected.end());
+  for (size_t i = 0; i < document.Count(); ++i)
+    if (std::binary_search(selected.begin(), selected.end(), document.IdAt(i)))
+      parts |= editor::PartsOf(document.At(i).Key());
+  return parts;
+}
+
 // The system's colour dialog for the line or the fill; a fill colour chosen turns the fill on.
 void frmEditor::ChooseColour(bool fill) {
   const editor::Style* style = StyleInUse();
@@ -553,6 +578,8 @@ void frmEditor::ShowState() {
   const bool selected = !document.Selection().empty();
   const bool enabled[] = {document.CanUndo(), document.CanRedo(), selected, selected, selected};
   for (size_t i = 0; i < std::size(enabled); ++i) toolbar.SetEnabled(toolKeys_.size() + i, enabled[i]);
+  const unsigned parts = PartsInUse();
+  for (const auto& [button, changes] : styleButtons_) toolbar.SetEnabled(button, (parts & changes) != 0);
   ShowWidth();
   const std::wstring title = forms::Widen(std::string(kTitle) + " - " + (name_.empty() ? "" : name_ + " - ") +
                                           std::to_string(document.Width()) + " x " +

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editor/style.h"
@@ -64,6 +65,7 @@ class frmEditor : public forms::Form {
     const char* name;
     const char* key;  // "" for none
     std::function<void()> run;
+    unsigned parts = 0;  // the editor::StyleParts it changes: greyed while none of them shows
   };
 
   void Form_Load() override;
@@ -73,8 +75,8 @@ class frmEditor : public forms::Form {
   bool Form_KeyPreview(const MSG& msg) override;
   bool Form_Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
-  void AddButton(const char* caption, const std::string& tip, const std::string& key, bool tool,
-                 std::function<void()> run);
+  size_t AddButton(const char* caption, const std::string& tip, const std::string& key, bool tool,
+                   std::function<void()> run);
   std::function<void(bool)> Pressed(std::function<void()> run);
   bool ToolbarFocused() const;
   void PickTool(char key);
@@ -94,6 +96,7 @@ class frmEditor : public forms::Form {
   void FollowScale(int dpi);
   void Restyle(const std::function<void(editor::Style&)>& change);
   const editor::Style* StyleInUse();
+  unsigned PartsInUse();
   void ChooseColour(bool fill);
   void SetColour(bool fill, COLORREF colour);
   void ChooseFont();
@@ -109,6 +112,8 @@ class frmEditor : public forms::Form {
   bool discarding_ = false;
   size_t widthButton_ = 0;
   std::vector<char> toolKeys_;  // the tool of each of the first buttons (0: Select)
+  // The buttons that change the style, with the editor::StyleParts each changes.
+  std::vector<std::pair<size_t, unsigned>> styleButtons_;
   struct LaidOut {
     LONG width = -1, height = -1;
     int dpi = 0;
