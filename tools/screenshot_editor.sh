@@ -78,8 +78,9 @@ shot() {
   xdotool sleep 0.3 key Escape sleep 0.3
   drag i 12 86 12 86
   drag i 12 156 12 156
-  # Back to Select, and a click on bare picture: no mark keeps its handles.
-  xdotool key Escape sleep 0.3 mousemove $(at 630 12) sleep 0.2 click 1 sleep 0.3
+  # Back to Select, and a click on bare picture: no mark keeps its handles. Then the rectangle
+  # again, so that the style's buttons show as they are for a tool.
+  xdotool key Escape sleep 0.3 mousemove $(at 630 12) sleep 0.2 click 1 sleep 0.3 key r sleep 0.3
   xdotool mousemove $((ex + ew - 5)) $((ey + eh - 5)) sleep 0.5
   import -window root -crop "${ew}x${eh}+${ex}+${ey}" +repage -strip "PNG24:$file"
   echo "wrote $file"
