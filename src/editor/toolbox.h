@@ -1,5 +1,6 @@
 // The tools that make marks, as a table: the key that picks each, its name, its start style,
-// the mark it makes and the parts of the style its marks show. Adding a tool is a file under tools/ and a row here.
+// the mark it makes and the parts of the style its marks show. Adding a tool is a file under
+// tools/ and a row here.
 #pragma once
 
 #include <memory>

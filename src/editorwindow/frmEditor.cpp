@@ -185,7 +185,8 @@ void frmEditor::DropAhead() {
 // key alone, the shortcut a reader reports.
 size_t frmEditor::AddButton(const char* caption, const std::string& tip, const std::string& key, bool tool,
                             std::function<void()> run) {
-  return toolbar.Add(forms::ToolbarButton{caption, tip, key, tool, tool ? kToolWidth : kCommandWidth, Pressed(std::move(run))});
+  return toolbar.Add(
+      forms::ToolbarButton{caption, tip, key, tool, tool ? kToolWidth : kCommandWidth, Pressed(std::move(run))});
 }
 
 // What a button runs: a click leaves the keys with the canvas, where the pointer works; a key
