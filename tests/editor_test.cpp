@@ -232,6 +232,11 @@ TEST(EditorDocument, UndoToTheStartGivesTheCaptureAndRedoTheSamePicture) {
   red.line = RGB(200, 0, 0);
   red.width = 6;
   document->Restyle({arrow}, red);
+  // Two marks' own styles changed alike, one step: each keeps the rest of its own.
+  document->Restyle({rectangle, text}, [](Style& style) { style.line = RGB(0, 0, 200); });
+  EXPECT_EQ(document->Find(text)->GetStyle().line, RGB(0, 0, 200));
+  EXPECT_EQ(document->Find(rectangle)->GetStyle().line, RGB(0, 0, 200));
+  EXPECT_TRUE(document->Find(text)->GetStyle().font == StartStyle('T').font);
   document->Reframe(rectangle, RectF{5, 5, 100, 70});
   document->SendToBack({arrow});
   document->Delete({step});
@@ -241,7 +246,7 @@ TEST(EditorDocument, UndoToTheStartGivesTheCaptureAndRedoTheSamePicture) {
 
   int steps = 0;
   while (document->Undo()) ++steps;
-  EXPECT_EQ(steps, 10);
+  EXPECT_EQ(steps, 11);
   EXPECT_EQ(document->Count(), 0u);
   EXPECT_FALSE(document->Modified());
   picture::Picture back = FlatPicture(*document);

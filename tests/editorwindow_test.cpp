@@ -1517,43 +1517,6 @@ TEST_F(EditorWindow, TheKeysLeaveAButtonThatCanDoNothingNow) {
   EXPECT_EQ(::GetFocus(), editor.canvas.hwnd());
 }
 
-// The style's buttons offer what the tool's marks and the selected ones show, and grey the
-// rest: nothing for Select alone, the fill colour for a redact box, the width for a pixelate
-// area; with a rectangle selected under the Text tool, both tools' parts.
-TEST_F(EditorWindow, TheStylesButtonsOfferWhatTheToolAndTheSelectionShow) {
-  // Per button, '+' offered or '-' greyed: Colour..., Fill Colour..., Fill, Font..., Thinner,
-  // Thicker and the last swatch.
-  auto Offered = [this] {
-    std::string offered;
-    for (const char* button : {"Colour...", "Fill Colour...", "Fill", "Font...", "Thinner", "Thicker"})
-      offered += editor.toolbar.Enabled(ToolbarButton(editor, button)) ? '+' : '-';
-    return offered + (editor.toolbar.Enabled(editor.toolbar.Count() - 1) ? '+' : '-');
-  };
-  struct Case {
-    const char* keys;  // tool keys pressed, then a rectangle drawn where 'r' stands
-    const char* offered;
-  };
-  const Case cases[] = {
-      {"", "-------"},  {"D", "-+----+"}, {"P", "----++-"}, {"I", "++-+--+"},
-      {"H", "+---+++"}, {"T", "++++--+"}, {"RrT", "+++++++"},
-  };
-  for (const Case& c : cases) {
-    for (const char* key = c.keys; *key; ++key) {
-      if (*key == 'r')
-        Drag(20, 20, 80, 60);
-      else
-        Key(static_cast<WORD>(*key));
-    }
-    std::string offered;
-    EXPECT_EQ(Offered(), c.offered) << "after " << c.keys;
-    Key(VK_ESCAPE);
-  }
-  ASSERT_EQ(Document().Count(), 1u);
-  EXPECT_EQ(Document().Selection().size(), 1u) << "the rectangle drawn, selected";
-  // Escape: Select, the rectangle still selected; its parts alone.
-  EXPECT_EQ(Offered(), "+++-+++");
-}
-
 // A screen reader hears the toolbar as a toolbar of push buttons, each named with its key, the
 // chosen tool as checked (and the change announced), the picture with its size; a button's
 // default action runs it.
@@ -1844,6 +1807,68 @@ TEST_F(EditorWindow, SwatchesColourTheSelectionAndTheToolAndAreRemembered) {
   EXPECT_TRUE(remembered.filled);
   next->Discard();
   ::RegDeleteKeyA(HKEY_CURRENT_USER, modOptions::RegistryKey);
+}
+
+// The style's buttons offer what the tool's marks and the selected ones show, and grey the
+// rest: nothing for Select alone, the fill colour for a redact box, the width for a pixelate
+// area; with a rectangle selected under the Text tool, both tools' parts.
+TEST_F(EditorWindow, TheStylesButtonsOfferWhatTheToolAndTheSelectionShow) {
+  // Per button, '+' offered or '-' greyed: Colour..., Fill Colour..., Fill, Font..., Thinner,
+  // Thicker and the last swatch.
+  auto Offered = [this] {
+    std::string offered;
+    for (const char* button : {"Colour...", "Fill Colour...", "Fill", "Font...", "Thinner", "Thicker"})
+      offered += editor.toolbar.Enabled(ToolbarButton(editor, button)) ? '+' : '-';
+    return offered + (editor.toolbar.Enabled(editor.toolbar.Count() - 1) ? '+' : '-');
+  };
+  struct Case {
+    const char* keys;  // tool keys pressed, then a rectangle drawn where 'r' stands
+    const char* offered;
+  };
+  const Case cases[] = {
+      {"", "-------"},  {"D", "-+----+"}, {"P", "----++-"}, {"I", "++-+--+"},
+      {"H", "+---+++"}, {"T", "++++--+"}, {"RrT", "+++++++"},
+  };
+  for (const Case& c : cases) {
+    for (const char* key = c.keys; *key; ++key) {
+      if (*key == 'r')
+        Drag(20, 20, 80, 60);
+      else
+        Key(static_cast<WORD>(*key));
+    }
+    std::string offered;
+    EXPECT_EQ(Offered(), c.offered) << "after " << c.keys;
+    Key(VK_ESCAPE);
+  }
+  ASSERT_EQ(Document().Count(), 1u);
+  EXPECT_EQ(Document().Selection().size(), 1u) << "the rectangle drawn, selected";
+  // Escape: Select, the rectangle still selected; its parts alone.
+  EXPECT_EQ(Offered(), "+++-+++");
+
+  // With a line, both selected: a swatch colours both lines in one step; a fill colour goes to
+  // the rectangle alone, the line's style as it was.
+  Key('L');
+  Drag(30, 120, 200, 120);
+  Key('A', VK_CONTROL);
+  ASSERT_EQ(Document().Selection().size(), 2u);
+  const editor::Style line = Document().At(1).GetStyle();
+  const POINT blue = Middle(OnScreen(editor, SwatchOf(editor, "Blue")));
+  ClickMouse(blue.x, blue.y);
+  EXPECT_EQ(PixelOf(Document().At(0).GetStyle().line), 0x0000FFu);
+  EXPECT_EQ(PixelOf(Document().At(1).GetStyle().line), 0x0000FFu);
+  Key('Z', VK_CONTROL);
+  EXPECT_TRUE(Document().At(1).GetStyle() == line) << "one step undid both";
+  EXPECT_NE(PixelOf(Document().At(0).GetStyle().line), 0x0000FFu);
+  MoveMouse(blue.x, blue.y);
+  PressButton(MOUSEEVENTF_RIGHTDOWN);
+  PressButton(MOUSEEVENTF_RIGHTUP);
+  Pump(100);
+  EXPECT_TRUE(Document().At(0).GetStyle().filled);
+  EXPECT_TRUE(Document().At(1).GetStyle() == line) << "a fill given to a line";
+  Key('Z', VK_CONTROL);
+  EXPECT_FALSE(Document().At(0).GetStyle().filled);
+  Key('Z', VK_CONTROL);
+  EXPECT_EQ(Document().Count(), 1u) << "the fill was one step, and no step for the line";
 }
 
 // The line width shows on its button; a click gives the button the keys, and the wheel then

@@ -191,12 +191,18 @@ void Document::Reframe(MarkId id, const RectF& to) {
 }
 
 void Document::Restyle(const std::vector<MarkId>& ids, const Style& style) {
+  Restyle(ids, [&style](Style& each) { each = style; });
+}
+
+void Document::Restyle(const std::vector<MarkId>& ids, const std::function<void(Style&)>& change) {
   std::vector<MarkId> present = Present(ids);
   Change(present, [&] {
     bool changed = false;
     for (MarkId id : present) {
       Mark& mark = *marks_[*IndexOf(id)].mark;
-      if (mark.GetStyle() == style) continue;
+      Style style = mark.GetStyle();
+      change(style);
+      if (style == mark.GetStyle()) continue;
       mark.SetStyle(style);
       changed = true;
     }

@@ -3,6 +3,7 @@
 // through a Painter, and the flattening (flatten.h) turns it into a picture.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,6 +55,8 @@ class Document {
   void Move(const std::vector<MarkId>& ids, float dx, float dy);
   void Reframe(MarkId id, const RectF& to);  // resize by a handle: the mark's frame becomes `to`
   void Restyle(const std::vector<MarkId>& ids, const Style& style);
+  // Each mark's own style changed by `change`: one step for them all.
+  void Restyle(const std::vector<MarkId>& ids, const std::function<void(Style&)>& change);
   void SetWords(MarkId id, const std::wstring& words);
   void BringToFront(const std::vector<MarkId>& ids);
   void SendToBack(const std::vector<MarkId>& ids);

@@ -107,8 +107,8 @@ frmEditor::frmEditor()
        editor::kLineColour},
       {"Fill Colour...", "Fill Colour of the Tool and the Selection", "", [this] { ChooseColour(true); },
        editor::kFillColour},
-      {"Fill", "Fill On or Off", "", [this] { Restyle([](editor::Style& s) { s.filled = !s.filled; }); },
-       editor::kFillOnOff},
+      {"Fill", "Fill On or Off", "",
+       [this] { Restyle(editor::kFillOnOff, [](editor::Style& s) { s.filled = !s.filled; }); }, editor::kFillOnOff},
       {"Font...", "Font of the Tool and the Selection", "", [this] { ChooseFont(); }, editor::kFont},
       {"Thinner", "Thinner Line", "[", [this] { StepWidth(-1); }, editor::kWidth},
       {"Thicker", "Thicker Line", "]", [this] { StepWidth(1); }, editor::kWidth},
@@ -463,9 +463,10 @@ void frmEditor::Restack(bool toFront) {
   Edited();
 }
 
-// A change of style: to the tool's style (remembered between runs) and to each selected mark,
-// whose tool remembers it too.
-void frmEditor::Restyle(const std::function<void(editor::Style&)>& change) {
+// A change of `part` of the style: to the tool's style (remembered between runs) and to each
+// selected mark, whose tool remembers it too; only where the marks show that part, so that no
+// undo step changes what nobody sees. One step for every mark.
+void frmEditor::Restyle(unsigned part, const std::function<void(editor::Style&)>& change) {
   if (!canvas.IsOpen()) return;  // closed while a dialog was open
   editor::Interaction& interaction = canvas.Interaction();
   editor::Document& document = canvas.Document();
@@ -474,30 +475,30 @@ void frmEditor::Restyle(const std::function<void(editor::Style&)>& change) {
     interaction.StyleOf(tool) = style;
     if (key) editor::WriteStyle(key.get(), tool, style);
   };
-  if (const char tool = interaction.ToolKey()) {
+  if (const char tool = interaction.ToolKey(); editor::PartsOf(tool) & part) {
     editor::Style style = interaction.StyleOf(tool);
     change(style);
     remember(tool, style);
   }
-  for (editor::MarkId id : std::vector<editor::MarkId>(document.Selection())) {
-    const editor::Mark* mark = document.Find(id);
-    if (!mark) continue;
-    editor::Style style = mark->GetStyle();
-    change(style);
-    document.Restyle({id}, style);
-    remember(mark->Key(), style);
-  }
+  std::vector<editor::MarkId> restyled;
+  for (editor::MarkId id : document.Selection())
+    if (const editor::Mark* mark = document.Find(id); mark && (editor::PartsOf(mark->Key()) & part))
+      restyled.push_back(id);
+  document.Restyle(restyled, change);
+  for (editor::MarkId id : restyled)
+    if (const editor::Mark* mark = document.Find(id)) remember(mark->Key(), mark->GetStyle());
   Edited();
 }
 
-// The style a change starts from: the first selected mark's, else the tool's; none with
-// neither (Select, nothing selected).
-const editor::Style* frmEditor::StyleInUse() {
+// The style a change of `part` starts from: the first selected mark's that shows it, else the
+// tool's; none where neither shows it (Select, nothing selected).
+const editor::Style* frmEditor::StyleInUse(unsigned part) {
   editor::Document& document = canvas.Document();
-  if (!document.Selection().empty())
-    if (const editor::Mark* mark = document.Find(document.Selection()[0])) return &mark->GetStyle();
+  for (editor::MarkId id : document.Selection())
+    if (const editor::Mark* mark = document.Find(id); mark && (editor::PartsOf(mark->Key()) & part))
+      return &mark->GetStyle();
   const char tool = canvas.Interaction().ToolKey();
-  return editor::ToolFor(tool) ? &canvas.Interaction().StyleOf(tool) : nullptr;
+  return editor::PartsOf(tool) & part ? &canvas.Interaction().StyleOf(tool) : nullptr;
 }
 
 // What a style change would show on: the tool's marks to come and the selected ones, as
@@ -518,14 +519,14 @@ unsigned frmEditor::PartsInUse() {
 
 // The system's colour dialog for the line or the fill; a fill colour chosen turns the fill on.
 void frmEditor::ChooseColour(bool fill) {
-  const editor::Style* style = StyleInUse();
+  const editor::Style* style = StyleInUse(fill ? editor::kFillColour : editor::kLineColour);
   if (!style) return;  // nothing to colour
   const std::optional<COLORREF> colour = modColour::Choose(hwnd(), fill ? style->fill : style->line);
   if (colour) SetColour(fill, *colour);
 }
 
 void frmEditor::SetColour(bool fill, COLORREF colour) {
-  Restyle([fill, colour](editor::Style& s) {
+  Restyle(fill ? editor::kFillColour : editor::kLineColour, [fill, colour](editor::Style& s) {
     if (fill)
       s.fill = colour, s.filled = true;
     else
@@ -534,22 +535,22 @@ void frmEditor::SetColour(bool fill, COLORREF colour) {
 }
 
 void frmEditor::ChooseFont() {
-  const editor::Style* style = StyleInUse();
+  const editor::Style* style = StyleInUse(editor::kFont);
   if (!style) return;
   const std::optional<editor::Font> font = modFont::Choose(hwnd(), style->font);
-  if (font) Restyle([&font](editor::Style& s) { s.font = *font; });
+  if (font) Restyle(editor::kFont, [&font](editor::Style& s) { s.font = *font; });
 }
 
 // `steps` widths thicker (thinner where less than 0), as one step of undo.
 void frmEditor::StepWidth(int steps) {
-  Restyle([steps](editor::Style& s) {
+  Restyle(editor::kWidth, [steps](editor::Style& s) {
     for (int i = 0; i < std::abs(steps); ++i) s.width = NextWidth(s.width, steps > 0);
   });
 }
 
 // The width a change starts from, on its button and in its name for a reader: "Width 3".
 void frmEditor::ShowWidth() {
-  const editor::Style* style = StyleInUse();
+  const editor::Style* style = StyleInUse(editor::kWidth);
   std::string shown;
   if (style) {
     // In tenths where it has them ("2.5"); made by hand, a float's printf costs the program 30 KB.

@@ -94,8 +94,8 @@ class frmEditor : public forms::Form {
   bool ApplyCrop();
   void Nudge(int dx, int dy);
   void FollowScale(int dpi);
-  void Restyle(const std::function<void(editor::Style&)>& change);
-  const editor::Style* StyleInUse();
+  void Restyle(unsigned part, const std::function<void(editor::Style&)>& change);
+  const editor::Style* StyleInUse(unsigned part);
   unsigned PartsInUse();
   void ChooseColour(bool fill);
   void SetColour(bool fill, COLORREF colour);
