@@ -38,19 +38,6 @@ constexpr Swatch kSwatches[] = {{"Black", RGB(0, 0, 0)},      {"White", RGB(255,
 
 bool Held(int key) { return ::GetKeyState(key) < 0; }
 
-using UniqueKey = handles::UniqueHandle<HKEY, ::RegCloseKey>;
-
-// The program's options key, where each tool's style is remembered (made for writing); none
-// when it cannot be opened.
-UniqueKey OptionsKey(bool write) {
-  HKEY key = nullptr;
-  const LONG result =
-      write ? ::RegCreateKeyExA(HKEY_CURRENT_USER, modOptions::RegistryKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                KEY_SET_VALUE, nullptr, &key, nullptr)
-            : ::RegOpenKeyExA(HKEY_CURRENT_USER, modOptions::RegistryKey, 0, KEY_QUERY_VALUE, &key);
-  return UniqueKey(result == ERROR_SUCCESS ? key : nullptr);
-}
-
 // A DPI as a scale of the 96 that start widths and sizes are given for.
 float Scale(int dpi) { return static_cast<float>(dpi) / 96.0f; }
 
@@ -218,7 +205,7 @@ bool frmEditor::Open(const picture::Picture& picture, Source source, HMONITOR mo
   const SIZE size{canvas.Document().Width(), canvas.Document().Height()};
   MoveTo(PlaceOn(monitor, size));
   {  // at the DPI of the monitor it is on now
-    UniqueKey key = OptionsKey(false);
+    handles::UniqueKey key = modOptions::OpenKey(false);
     for (const editor::Tool& tool : editor::Tools())
       canvas.Interaction().StyleOf(tool.key) = editor::ReadStyle(key.get(), tool.key, Scale(Dpi()));
   }
@@ -317,7 +304,7 @@ bool frmEditor::Form_Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
 // started with takes that scale's start values; one the user changed stays.
 void frmEditor::FollowScale(int dpi) {
   if (!canvas.IsOpen()) return;
-  UniqueKey key = OptionsKey(false);
+  handles::UniqueKey key = modOptions::OpenKey(false);
   for (const editor::Tool& tool : editor::Tools()) {
     editor::Style& style = canvas.Interaction().StyleOf(tool.key);
     if (style == editor::ReadStyle(key.get(), tool.key, Scale(Dpi())))
@@ -470,7 +457,7 @@ void frmEditor::Restyle(unsigned part, const std::function<void(editor::Style&)>
   if (!canvas.IsOpen()) return;  // closed while a dialog was open
   editor::Interaction& interaction = canvas.Interaction();
   editor::Document& document = canvas.Document();
-  UniqueKey key = OptionsKey(true);
+  handles::UniqueKey key = modOptions::OpenKey(true);
   auto remember = [&](char tool, const editor::Style& style) {
     interaction.StyleOf(tool) = style;
     if (key) editor::WriteStyle(key.get(), tool, style);

@@ -44,6 +44,7 @@ using UniquePen = UniqueHandle<HPEN, ::DeleteObject>;
 using UniqueRegion = UniqueHandle<HRGN, ::DeleteObject>;
 using UniqueMenu = UniqueHandle<HMENU, ::DestroyMenu>;
 using UniqueIcon = UniqueHandle<HICON, ::DestroyIcon>;
+using UniqueKey = UniqueHandle<HKEY, ::RegCloseKey>;  // a registry key
 // A kernel object: a file, a device, a thread; CreateFile's INVALID_HANDLE_VALUE must not be kept in one.
 using UniqueFile = UniqueHandle<HANDLE, ::CloseHandle>;
 // The files of a drop (WM_DROPFILES), given back to the system once read.

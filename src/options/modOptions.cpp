@@ -17,8 +17,6 @@ unsigned CaptureDelay = 0;
 
 namespace {
 
-using UniqueKey = handles::UniqueHandle<HKEY, ::RegCloseKey>;
-
 const char* const kDelayName = "CaptureDelay";
 
 // The DWORD under `name`, if there is one of that type and size.
@@ -29,12 +27,8 @@ bool ReadDword(HKEY key, const char* name, DWORD& data) {
 }
 
 void WriteDword(const char* name, DWORD data) {
-  HKEY created = nullptr;
-  if (::RegCreateKeyExA(HKEY_CURRENT_USER, RegistryKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE,
-                        nullptr, &created, nullptr) != ERROR_SUCCESS)
-    return;
-  UniqueKey key(created);
-  ::RegSetValueExA(key.get(), name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data), sizeof data);
+  if (handles::UniqueKey key = OpenKey(true))
+    ::RegSetValueExA(key.get(), name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data), sizeof data);
 }
 
 // Only a DWORD of 0 or 1 is a choice; anything else under the name is read as none.
@@ -52,11 +46,17 @@ bool IsDelay(DWORD seconds) {
 
 }  // namespace
 
+handles::UniqueKey OpenKey(bool write) {
+  HKEY key = nullptr;
+  const LONG result =
+      write ? ::RegCreateKeyExA(HKEY_CURRENT_USER, RegistryKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE,
+                                nullptr, &key, nullptr)
+            : ::RegOpenKeyExA(HKEY_CURRENT_USER, RegistryKey, 0, KEY_QUERY_VALUE, &key);
+  return handles::UniqueKey(result == ERROR_SUCCESS ? key : nullptr);
+}
+
 void Load() {
-  HKEY opened = nullptr;
-  if (::RegOpenKeyExA(HKEY_CURRENT_USER, RegistryKey, 0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS)
-    opened = nullptr;
-  UniqueKey key(opened);
+  handles::UniqueKey key = OpenKey(false);
   for (Option* option : {&CopyToClipboard, &SaveAsPng, &PrintScreenKeys, &ShowNotifications, &EditEachCapture})
     option->value = Read(key.get(), *option);
   DWORD seconds = 0;

@@ -1,6 +1,8 @@
 // The options of the Tools menu, remembered for the user between runs in the registry.
 #pragma once
 
+#include "handles/handle.h"
+
 namespace modOptions {
 
 // The key under HKEY_CURRENT_USER that holds them, one DWORD value (0 or 1) each.
@@ -22,6 +24,10 @@ extern Option EditEachCapture;  // "Edit Each Capture"
 // kDelays; a missing or damaged value gives none.
 constexpr unsigned kDelays[] = {0, 3, 5, 10};
 extern unsigned CaptureDelay;
+
+// The options' key, opened for reading or made for writing; none when it cannot be (the editor
+// keeps each tool's style there too).
+handles::UniqueKey OpenKey(bool write);
 
 // Reads them all from the registry.
 void Load();

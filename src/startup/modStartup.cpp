@@ -11,7 +11,7 @@ const char* const ValueName = "Vellamoor Pictorel";
 
 namespace {
 
-using UniqueKey = handles::UniqueHandle<HKEY, ::RegCloseKey>;
+using handles::UniqueKey;
 
 std::wstring Wide(const char* text) { return std::wstring(text, text + std::char_traits<char>::length(text)); }
 
