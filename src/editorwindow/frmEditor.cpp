@@ -3,21 +3,14 @@
 #include <shellapi.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
 #include <iterator>
 #include <optional>
 
-#include "editor/styles.h"
 #include "editor/toolbox.h"
 #include "editorwindow/frmResize.h"
 #include "editorwindow/frmSurround.h"
 #include "editorwindow/modAskSave.h"
-#include "editorwindow/modColour.h"
-#include "editorwindow/modFont.h"
 #include "forms/app.h"
-#include "handles/handle.h"
-#include "options/modOptions.h"
 #include "picture/clipboard.h"
 
 namespace {
@@ -37,23 +30,6 @@ constexpr Swatch kSwatches[] = {{"Black", RGB(0, 0, 0)},      {"White", RGB(255,
                                 {"Blue", RGB(0, 0, 255)},     {"Purple", RGB(128, 0, 160)}};
 
 bool Held(int key) { return ::GetKeyState(key) < 0; }
-
-// A DPI as a scale of the 96 that start widths and sizes are given for.
-float Scale(int dpi) { return static_cast<float>(dpi) / 96.0f; }
-
-// The line widths that Thinner and Thicker step through.
-constexpr float kWidths[] = {1, 2, 3, 4, 6, 8, 12, 16, 24, 32};
-
-float NextWidth(float width, bool thicker) {
-  if (thicker) {
-    for (float step : kWidths)
-      if (step > width) return step;
-    return width;
-  }
-  for (size_t i = std::size(kWidths); i-- > 0;)
-    if (kWidths[i] < width) return kWidths[i];
-  return width;
-}
 
 }  // namespace
 
@@ -204,11 +180,7 @@ bool frmEditor::Open(const picture::Picture& picture, Source source, HMONITOR mo
   canvas.Interaction().SetTool(0);
   const SIZE size{canvas.Document().Width(), canvas.Document().Height()};
   MoveTo(PlaceOn(monitor, size));
-  {  // at the DPI of the monitor it is on now
-    handles::UniqueKey key = modOptions::OpenKey(false);
-    for (const editor::Tool& tool : editor::Tools())
-      canvas.Interaction().StyleOf(tool.key) = editor::ReadStyle(key.get(), tool.key, Scale(Dpi()));
-  }
+  ReadStyles();  // at the DPI of the monitor it is on now
   Form_Resize();
   RECT whole{};
   ::GetWindowRect(canvas.hwnd(), &whole);
@@ -298,18 +270,6 @@ bool frmEditor::Form_Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
     return true;
   }
   return false;
-}
-
-// Moved to a monitor of another scale: each tool's style that is still what the editor
-// started with takes that scale's start values; one the user changed stays.
-void frmEditor::FollowScale(int dpi) {
-  if (!canvas.IsOpen()) return;
-  handles::UniqueKey key = modOptions::OpenKey(false);
-  for (const editor::Tool& tool : editor::Tools()) {
-    editor::Style& style = canvas.Interaction().StyleOf(tool.key);
-    if (style == editor::ReadStyle(key.get(), tool.key, Scale(Dpi())))
-      style = editor::ReadStyle(key.get(), tool.key, Scale(dpi));
-  }
 }
 
 bool frmEditor::Unsaved() const {
@@ -450,103 +410,6 @@ void frmEditor::Restack(bool toFront) {
   Edited();
 }
 
-// A change of `part` of the style: to the tool's style (remembered between runs) and to each
-// selected mark, whose tool remembers it too; only where the marks show that part, so that no
-// undo step changes what nobody sees. One step for every mark.
-void frmEditor::Restyle(unsigned part, const std::function<void(editor::Style&)>& change) {
-  if (!canvas.IsOpen()) return;  // closed while a dialog was open
-  editor::Interaction& interaction = canvas.Interaction();
-  editor::Document& document = canvas.Document();
-  handles::UniqueKey key = modOptions::OpenKey(true);
-  auto remember = [&](char tool, const editor::Style& style) {
-    interaction.StyleOf(tool) = style;
-    if (key) editor::WriteStyle(key.get(), tool, style);
-  };
-  if (const char tool = interaction.ToolKey(); editor::PartsOf(tool) & part) {
-    editor::Style style = interaction.StyleOf(tool);
-    change(style);
-    remember(tool, style);
-  }
-  std::vector<editor::MarkId> restyled;
-  for (editor::MarkId id : document.Selection())
-    if (const editor::Mark* mark = document.Find(id); mark && (editor::PartsOf(mark->Key()) & part))
-      restyled.push_back(id);
-  document.Restyle(restyled, change);
-  for (editor::MarkId id : restyled)
-    if (const editor::Mark* mark = document.Find(id)) remember(mark->Key(), mark->GetStyle());
-  Edited();
-}
-
-// The style a change of `part` starts from: the first selected mark's that shows it, else the
-// tool's; none where neither shows it (Select, nothing selected).
-const editor::Style* frmEditor::StyleInUse(unsigned part) {
-  editor::Document& document = canvas.Document();
-  for (editor::MarkId id : document.Selection())
-    if (const editor::Mark* mark = document.Find(id); mark && (editor::PartsOf(mark->Key()) & part))
-      return &mark->GetStyle();
-  const char tool = canvas.Interaction().ToolKey();
-  return editor::PartsOf(tool) & part ? &canvas.Interaction().StyleOf(tool) : nullptr;
-}
-
-// What a style change would show on: the tool's marks to come and the selected ones, as
-// Restyle changes both.
-unsigned frmEditor::PartsInUse() {
-  editor::Document& document = canvas.Document();
-  unsigned parts = editor::PartsOf(canvas.Interaction().ToolKey());
-  if (document.Selection().empty()) return parts;
-  // Once along the marks, not a search for each selected one: a drag of a thousand selected
-  // marks asks on every pointer move.
-  std::vector<editor::MarkId> selected(document.Selection());
-  std::sort(selected.begin(), selected.end());
-  for (size_t i = 0; i < document.Count(); ++i)
-    if (std::binary_search(selected.begin(), selected.end(), document.IdAt(i)))
-      parts |= editor::PartsOf(document.At(i).Key());
-  return parts;
-}
-
-// The system's colour dialog for the line or the fill; a fill colour chosen turns the fill on.
-void frmEditor::ChooseColour(bool fill) {
-  const editor::Style* style = StyleInUse(fill ? editor::kFillColour : editor::kLineColour);
-  if (!style) return;  // nothing to colour
-  const std::optional<COLORREF> colour = modColour::Choose(hwnd(), fill ? style->fill : style->line);
-  if (colour) SetColour(fill, *colour);
-}
-
-void frmEditor::SetColour(bool fill, COLORREF colour) {
-  Restyle(fill ? editor::kFillColour : editor::kLineColour, [fill, colour](editor::Style& s) {
-    if (fill)
-      s.fill = colour, s.filled = true;
-    else
-      s.line = colour;
-  });
-}
-
-void frmEditor::ChooseFont() {
-  const editor::Style* style = StyleInUse(editor::kFont);
-  if (!style) return;
-  const std::optional<editor::Font> font = modFont::Choose(hwnd(), style->font);
-  if (font) Restyle(editor::kFont, [&font](editor::Style& s) { s.font = *font; });
-}
-
-// `steps` widths thicker (thinner where less than 0), as one step of undo.
-void frmEditor::StepWidth(int steps) {
-  Restyle(editor::kWidth, [steps](editor::Style& s) {
-    for (int i = 0; i < std::abs(steps); ++i) s.width = NextWidth(s.width, steps > 0);
-  });
-}
-
-// The width a change starts from, on its button and in its name for a reader: "Width 3".
-void frmEditor::ShowWidth() {
-  const editor::Style* style = StyleInUse(editor::kWidth);
-  std::string shown;
-  if (style) {
-    // In tenths where it has them ("2.5"); made by hand, a float's printf costs the program 30 KB.
-    const long tenths = std::lround(style->width * 10);
-    shown = " " + std::to_string(tenths / 10) + (tenths % 10 ? "." + std::to_string(tenths % 10) : "");
-  }
-  toolbar.SetCaption(widthButton_, "Width" + shown, "Line Width" + shown);
-}
-
 void frmEditor::Nudge(int dx, int dy) {
   canvas.Interaction().Nudge(dx, dy);
   Edited();
@@ -567,9 +430,7 @@ void frmEditor::ShowState() {
   const bool selected = !document.Selection().empty();
   const bool enabled[] = {document.CanUndo(), document.CanRedo(), selected, selected, selected};
   for (size_t i = 0; i < std::size(enabled); ++i) toolbar.SetEnabled(toolKeys_.size() + i, enabled[i]);
-  const unsigned parts = PartsInUse();
-  for (const auto& [button, changes] : styleButtons_) toolbar.SetEnabled(button, (parts & changes) != 0);
-  ShowWidth();
+  ShowStyle();
   const std::wstring title = forms::Widen(std::string(kTitle) + " - " + (name_.empty() ? "" : name_ + " - ") +
                                           std::to_string(document.Width()) + " x " +
                                           std::to_string(document.Height()) + " - " +

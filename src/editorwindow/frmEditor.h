@@ -93,6 +93,8 @@ class frmEditor : public forms::Form {
   void Shadow();
   bool ApplyCrop();
   void Nudge(int dx, int dy);
+  // The style controls (editorstyle.cpp).
+  void ReadStyles();
   void FollowScale(int dpi);
   void Restyle(unsigned part, const std::function<void(editor::Style&)>& change);
   const editor::Style* StyleInUse(unsigned part);
@@ -102,6 +104,8 @@ class frmEditor : public forms::Form {
   void ChooseFont();
   void StepWidth(int steps);
   void ShowWidth();
+  void ShowStyle();
+
   void ZoomStep(bool in);
   RECT PlaceOn(HMONITOR monitor, SIZE picture);
   void MoveTo(const RECT& place);
