@@ -136,6 +136,8 @@ class EditorWindow : public ::testing::Test {
       saved.push_back(picture);
       return true;
     };
+    // Every tool at its start style, whatever a test before (perhaps one that failed) remembered.
+    ::RegDeleteKeyA(HKEY_CURRENT_USER, modOptions::RegistryKey);
     std::string problem;
     ASSERT_TRUE(editor.Open(capture, frmEditor::Source::NewCapture, ::MonitorFromPoint({0, 0}, 0), problem))
         << problem;
@@ -1836,7 +1838,6 @@ TEST_F(EditorWindow, TheStylesButtonsOfferWhatTheToolAndTheSelectionShow) {
       else
         Key(static_cast<WORD>(*key));
     }
-    std::string offered;
     EXPECT_EQ(Offered(), c.offered) << "after " << c.keys;
     Key(VK_ESCAPE);
   }
@@ -1869,6 +1870,15 @@ TEST_F(EditorWindow, TheStylesButtonsOfferWhatTheToolAndTheSelectionShow) {
   EXPECT_FALSE(Document().At(0).GetStyle().filled);
   Key('Z', VK_CONTROL);
   EXPECT_EQ(Document().Count(), 1u) << "the fill was one step, and no step for the line";
+
+  // A redact box has no line: a swatch's plain click gives it the fill.
+  Key('D');
+  Drag(150, 150, 250, 200);
+  ASSERT_EQ(Document().Count(), 2u);
+  ClickMouse(blue.x, blue.y);
+  EXPECT_EQ(PixelOf(Document().At(1).GetStyle().fill), 0x0000FFu);
+  EXPECT_EQ(PixelOf(editor.canvas.Interaction().StyleOf('D').fill), 0x0000FFu);
+  ::RegDeleteKeyA(HKEY_CURRENT_USER, modOptions::RegistryKey);  // the styles it remembered
 }
 
 // The line width shows on its button; a click gives the button the keys, and the wheel then

@@ -34,14 +34,21 @@ cleanup() {
 }
 trap cleanup EXIT
 # The copy shares the DLL folders (1.2 GB of the prefix's 1.3, which no program here writes)
-# by hard links, or copies them where links cannot be made; the rest is copied.
+# by hard links, or copies them where links cannot be made; the rest is copied. Only a prefix
+# that Wine has brought up to date shares them: Wine's update rewrites the DLLs in place, which
+# through a link would rewrite the original's.
 dlls="drive_c/windows/system32 drive_c/windows/syswow64 drive_c/windows/winsxs"
+share=yes
+stamp=$(tr -dc 0-9 < "$WINEPREFIX/.update-timestamp" 2>/dev/null)
+[ -n "$stamp" ] && [ "$stamp" = "$(stat -c %Y /usr/share/wine/wine.inf 2>/dev/null)" ] || share=
 mkdir "$work/prefix"
+set -o pipefail
 tar -C "$WINEPREFIX" $(printf -- '--exclude=./%s ' $dlls) -cf - . | tar -C "$work/prefix" -xf - ||
   { echo "could not copy the Wine prefix" >&2; exit 1; }
+set +o pipefail
 for d in $dlls; do
   [ -d "$WINEPREFIX/$d" ] || continue
-  cp -al "$WINEPREFIX/$d" "$work/prefix/$d" 2>/dev/null ||
+  { [ -n "$share" ] && cp -al "$WINEPREFIX/$d" "$work/prefix/$d" 2>/dev/null; } ||
     { rm -rf "$work/prefix/$d" && cp -a "$WINEPREFIX/$d" "$work/prefix/$d"; } ||
     { echo "could not copy $d of the Wine prefix" >&2; exit 1; }
 done

@@ -36,8 +36,9 @@ if [ ! -f "$WINEPREFIX/.pictorel-ready" ]; then
   until make_prefix; do
     tries=$((tries + 1))
     echo "Wine could not prepare $WINEPREFIX ($(free_mb "$(dirname "$WINEPREFIX")") MB free on its disk); it said:" >&2
-    tail -n 20 "$WINEPREFIX.log" >&2
-    wineserver -k >/dev/null 2>&1
+    # Under the callers' set -e, each of these must not end the script before the retry.
+    tail -n 20 "$WINEPREFIX.log" >&2 || true
+    wineserver -k >/dev/null 2>&1 || true
     rm -rf "$WINEPREFIX"
     if [ "$tries" -ge 2 ]; then unset tries; return 1; fi
     echo "Trying once more in a new prefix" >&2

@@ -196,6 +196,7 @@ void Document::Restyle(const std::vector<MarkId>& ids, const Style& style) {
 
 void Document::Restyle(const std::vector<MarkId>& ids, const std::function<void(Style&)>& change) {
   std::vector<MarkId> present = Present(ids);
+  if (present.empty()) return;  // nothing to change: a drag under way keeps its step open
   Change(present, [&] {
     bool changed = false;
     for (MarkId id : present) {

@@ -34,6 +34,21 @@ float NextWidth(float width, bool thicker) {
   return width;
 }
 
+// Where the selected marks that show `part` (any part: ~0u) are in the document, lowest first:
+// once along the marks, not a search for each selected one, as the buttons ask on every
+// pointer move of a drag of perhaps a thousand selected marks.
+std::vector<size_t> SelectedShowing(const editor::Document& document, unsigned part) {
+  std::vector<size_t> places;
+  if (document.Selection().empty()) return places;
+  std::vector<editor::MarkId> selected(document.Selection());
+  std::sort(selected.begin(), selected.end());
+  for (size_t i = 0; i < document.Count(); ++i)
+    if (std::binary_search(selected.begin(), selected.end(), document.IdAt(i)) &&
+        (editor::PartsOf(document.At(i).Key()) & part))
+      places.push_back(i);
+  return places;
+}
+
 }  // namespace
 
 void frmEditor::ReadStyles() {
@@ -71,23 +86,21 @@ void frmEditor::Restyle(unsigned part, const std::function<void(editor::Style&)>
     change(style);
     remember(tool, style);
   }
+  const std::vector<size_t> places = SelectedShowing(document, part);
   std::vector<editor::MarkId> restyled;
-  for (editor::MarkId id : document.Selection())
-    if (const editor::Mark* mark = document.Find(id); mark && (editor::PartsOf(mark->Key()) & part))
-      restyled.push_back(id);
+  for (size_t place : places) restyled.push_back(document.IdAt(place));
   document.Restyle(restyled, change);
-  for (editor::MarkId id : restyled)
-    if (const editor::Mark* mark = document.Find(id)) remember(mark->Key(), mark->GetStyle());
+  for (size_t place : places)  // a restyle moves no mark
+    remember(document.At(place).Key(), document.At(place).GetStyle());
   Edited();
 }
 
-// The style a change of `part` starts from: the first selected mark's that shows it, else the
+// The style a change of `part` starts from: the lowest selected mark's that shows it, else the
 // tool's; none where neither shows it (Select, nothing selected).
 const editor::Style* frmEditor::StyleInUse(unsigned part) {
-  editor::Document& document = canvas.Document();
-  for (editor::MarkId id : document.Selection())
-    if (const editor::Mark* mark = document.Find(id); mark && (editor::PartsOf(mark->Key()) & part))
-      return &mark->GetStyle();
+  const editor::Document& document = canvas.Document();
+  const std::vector<size_t> places = SelectedShowing(document, part);
+  if (!places.empty()) return &document.At(places.front()).GetStyle();
   const char tool = canvas.Interaction().ToolKey();
   return editor::PartsOf(tool) & part ? &canvas.Interaction().StyleOf(tool) : nullptr;
 }
@@ -95,16 +108,9 @@ const editor::Style* frmEditor::StyleInUse(unsigned part) {
 // What a style change would show on: the tool's marks to come and the selected ones, as
 // Restyle changes both.
 unsigned frmEditor::PartsInUse() {
-  editor::Document& document = canvas.Document();
   unsigned parts = editor::PartsOf(canvas.Interaction().ToolKey());
-  if (document.Selection().empty()) return parts;
-  // Once along the marks, not a search for each selected one: a drag of a thousand selected
-  // marks asks on every pointer move.
-  std::vector<editor::MarkId> selected(document.Selection());
-  std::sort(selected.begin(), selected.end());
-  for (size_t i = 0; i < document.Count(); ++i)
-    if (std::binary_search(selected.begin(), selected.end(), document.IdAt(i)))
-      parts |= editor::PartsOf(document.At(i).Key());
+  const editor::Document& document = canvas.Document();
+  for (size_t place : SelectedShowing(document, ~0u)) parts |= editor::PartsOf(document.At(place).Key());
   return parts;
 }
 
@@ -114,6 +120,12 @@ void frmEditor::ChooseColour(bool fill) {
   if (!style) return;  // nothing to colour
   const std::optional<COLORREF> colour = modColour::Choose(hwnd(), fill ? style->fill : style->line);
   if (colour) SetColour(fill, *colour);
+}
+
+// A swatch's click: the line colour, or with Shift the fill; the fill where no mark in use has
+// a line (a redact box), so that a swatch offered always does something.
+void frmEditor::SwatchClicked(bool shift, COLORREF colour) {
+  SetColour(shift || !(PartsInUse() & editor::kLineColour), colour);
 }
 
 void frmEditor::SetColour(bool fill, COLORREF colour) {

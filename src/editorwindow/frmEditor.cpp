@@ -99,7 +99,7 @@ frmEditor::frmEditor()
     const std::string name = swatch.name;
     const size_t button = toolbar.Add(
         forms::ToolbarButton{"", name, "", false, kSwatchWidth,
-                             Pressed([this, colour] { SetColour(Held(VK_SHIFT), colour); }), colour,
+                             Pressed([this, colour] { SwatchClicked(Held(VK_SHIFT), colour); }), colour,
                              name + ": Line Colour (Shift+Click or Right Click: Fill Colour)",
                              [run = Pressed([this, colour] { SetColour(true, colour); })] { run(false); }});
     styleButtons_.emplace_back(button, editor::kLineColour | editor::kFillColour);

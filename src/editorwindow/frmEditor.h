@@ -101,6 +101,7 @@ class frmEditor : public forms::Form {
   unsigned PartsInUse();
   void ChooseColour(bool fill);
   void SetColour(bool fill, COLORREF colour);
+  void SwatchClicked(bool shift, COLORREF colour);
   void ChooseFont();
   void StepWidth(int steps);
   void ShowWidth();
